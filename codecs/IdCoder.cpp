@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include "IdCoder.h"
+
+#include <utility>
+
+std::string TIdEncoder::EncodeText(const std::string& text) {
+    TIdReadMemoryStream stream;
+    stream.AttachMemory(text.data(), static_cast<std::int64_t>(text.size()));
+    return Encode(stream, kAllBytes);
+}
+
+std::string TIdDecoder::DecodeText(std::string text) {
+    TStringStream stream;
+    DecodeToStream(std::move(text), stream);
+    return stream.TakeDataString();
+}
+
+void TIdReadMemoryStream::AttachMemory(const void* memory, std::int64_t size) {
+    SetPointer(memory, size);
+    SetPosition(0);
+}
+
+std::int64_t TIdReadMemoryStream::Write(const void*, std::int64_t) { return 0; }

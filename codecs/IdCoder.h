@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Component.h"
+#include "Exception.h"
+#include "Streams.h"
+
+#include <cstdint>
+#include <string>
+
+// The codecs' exception: a fixed English message and nothing else.
+class EIdException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TIdBaseComponent : public TComponent {
+public:
+    explicit TIdBaseComponent(TComponent* owner) : TComponent(owner) {}
+};
+
+// Encode's byte count that stands for "all remaining bytes".
+inline constexpr std::int32_t kAllBytes = 2147483647;
+
+class TIdEncoder : public TIdBaseComponent {
+public:
+    using TIdBaseComponent::TIdBaseComponent;
+
+    // Encodes at most count bytes from the source's position (fewer if it ends first) and leaves
+    // the position after the last byte consumed. kAllBytes means all that remain.
+    virtual std::string Encode(TStream& source, std::int32_t count) = 0;
+
+    // Encodes every byte of text, reading it in place.
+    std::string EncodeText(const std::string& text);
+};
+
+class TIdDecoder : public TIdBaseComponent {
+public:
+    using TIdBaseComponent::TIdBaseComponent;
+
+    // Decodes the whole text (its own copy, which it may consume) and writes the bytes to dest
+    // with one write, or nothing when the result is empty. Either decodes everything or raises
+    // EIdException having written nothing.
+    virtual void DecodeToStream(std::string text, TStream& dest) = 0;
+
+    // Pass an rvalue to hand the text over without a copy.
+    std::string DecodeText(std::string text);
+};
+
+// A read-only stream over memory owned by somebody else; writes store nothing.
+class TIdReadMemoryStream : public TCustomMemoryStream {
+public:
+    void AttachMemory(const void* memory, std::int64_t size);
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+};

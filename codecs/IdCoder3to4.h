@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "IdCoder.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Entries for the character codes 1 to 127, in that order: the character's 6-bit value in an
+// alphabet, or 255 when the alphabet lacks it. Code 0 and codes 128 to 255 have no entry and count
+// as outside the alphabet.
+using TIdDecodeTable = std::array<std::uint8_t, 127>;
+
+inline constexpr std::uint8_t kNotInAlphabet = 255;
+
+// Every three bytes become four characters of a 64-character alphabet.
+class TIdEncoder3to4 : public TIdEncoder {
+public:
+    // Raises "Uneven size in Encode." before reading when count is neither kAllBytes nor a
+    // multiple of 3. Never inserts line breaks.
+    std::string Encode(TStream& source, std::int32_t count) override;
+
+    std::array<char, 4> EncodeGroup(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) const;
+
+    const std::string& CodingTable() const { return m_codingTable; }
+    char FillChar() const { return m_fillChar; }
+    void SetFillChar(char fillChar) { m_fillChar = fillChar; }
+
+protected:
+    TIdEncoder3to4(TComponent* owner, std::string_view alphabet, char fillChar);
+
+private:
+    std::string m_codingTable;
+    char m_fillChar;
+};
+
+// Every four characters become three bytes; a pad character in position 3 or 4 shortens its group.
+class TIdDecoder4to3 : public TIdDecoder {
+public:
+    // Raises "Uneven size in DecodeToStream." when the length is not a multiple of 4, and
+    // "Invalid character in DecodeToStream." when a character outside the alphabet would reach an
+    // output byte; writes nothing in either case.
+    void DecodeToStream(std::string text, TStream& dest) override;
+
+    std::array<std::uint8_t, 3> DecodeGroup(char c1, char c2, char c3, char c4) const;
+
+    static constexpr void BuildDecodeTable(std::string_view alphabet, TIdDecodeTable& table) {
+        table.fill(kNotInAlphabet);
+        for (std::size_t i = 0; i < alphabet.size(); ++i) {
+            const auto code = static_cast<unsigned char>(alphabet[i]);
+            if (code >= 1 && code <= 127)
+                table[code - 1] = static_cast<std::uint8_t>(i);
+        }
+    }
+
+    const TIdDecodeTable& DecodeTable() const { return m_decodeTable; }
+    char FillChar() const { return m_fillChar; }
+    void SetFillChar(char fillChar) { m_fillChar = fillChar; }
+
+protected:
+    TIdDecoder4to3(TComponent* owner, const TIdDecodeTable& table, char fillChar);
+
+    // Decodes the groups of text[0, length) into the front of the same buffer and returns the
+    // number of bytes produced. length must be a multiple of 4. Raises as DecodeToStream does.
+    std::size_t DecodeInPlace(char* text, std::size_t length) const;
+
+private:
+    TIdDecodeTable m_decodeTable;
+    char m_fillChar;
+};
+
+// Builds a decode table at compile time, so the shared tables exist before any coder does.
+constexpr TIdDecodeTable MakeDecodeTable(std::string_view alphabet) {
+    TIdDecodeTable table{};
+    TIdDecoder4to3::BuildDecodeTable(alphabet, table);
+    return table;
+}

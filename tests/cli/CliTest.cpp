@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Runs the built voduvi-cli on real files and checks its output bytes, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("voduvi-cli-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path WriteFile(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // args is appended to the command line as it stands; stdinBytes feeds standard input.
+    CliRun Invoke(const std::string& args, const std::string& stdinBytes = "") {
+        const fs::path in = WriteFile("stdin", stdinBytes), out = m_dir / "stdout", err = m_dir / "stderr";
+        const std::string command = std::string(VODUVI_CLI_PATH) + " " + args + " <" + in.string() + " >" +
+                                    out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Cli, EncodesAndDecodesFilesByteForByte) {
+    const std::string bytes = "\0\r\n\xCF\xF0\xE8\xE2\xE5\xF2 abc\n"s;
+    const fs::path plain = WriteFile("plain.bin", bytes);
+    const CliRun encoded = Invoke("encode base64 " + plain.string());
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    EXPECT_EQ(encoded.out, "AA0Kz/Do4uXyIGFiYwo=") << "no line break may be added";
+    EXPECT_EQ(encoded.err, "");
+
+    const fs::path coded = WriteFile("coded.vuz", encoded.out);
+    const CliRun decoded = Invoke("decode base64 " + coded.string());
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    EXPECT_EQ(decoded.out, bytes);
+}
+
+TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
+    for (const std::string args : {"encode base64", "encode base64 -"}) {
+        const CliRun run = Invoke(args, "abc");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "YWJj");
+    }
+    EXPECT_EQ(Invoke("decode base64", "YWJj\r\nYQ==\r\n").out, "abca");
+    EXPECT_EQ(Invoke("encode base64", "").out, "");
+}
+
+TEST_F(Cli, CodecErrorsExitOneWithNothingOnStandardOutput) {
+    const struct {
+        std::string input, message;
+    } cases[] = {
+        {"YQ", "voduvi-cli: Uneven size in DecodeToStream.\n"},
+        {"YWJj!!!!", "voduvi-cli: Invalid character in DecodeToStream.\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Invoke("decode base64", c.input);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+}
+
+TEST_F(Cli, UnreadableInputNamesThePathAndTheReason) {
+    const CliRun missing = Invoke("encode base64 " + (m_dir / "missing.txt").string());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find((m_dir / "missing.txt").string() + ": No such file or directory"), std::string::npos)
+        << missing.err;
+
+    const CliRun directory = Invoke("encode base64 " + m_dir.string());
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
+}
+
+TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {
+    for (const std::string args : {"", "encode", "scramble base64", "encode rot13", "encode base64 a b"}) {
+        const CliRun run = Invoke(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err.find("Usage: voduvi-cli"), std::string::npos) << args;
+    }
+}
+
+TEST_F(Cli, HelpGoesToStandardOutput) {
+    const CliRun run = Invoke("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Usage: voduvi-cli (encode|decode) (base64|uue|xxe|qp) [FILE]"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Cli, FullStandardOutputIsAnError) {
+    const fs::path plain = WriteFile("text", std::string(100000, 'x'));
+    const int status = std::system((std::string(VODUVI_CLI_PATH) + " encode base64 " + plain.string() +
+                                    " >/dev/full 2>" + (m_dir / "err").string())
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadFile(m_dir / "err").find("No space left on device"), std::string::npos);
+}
+
+} // namespace
