@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "AnsiCodePage.h"
+
+#include "Exception.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// Windows-1251, bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F in order.
+constexpr char16_t kWindows1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+// One iconv conversion descriptor, closed on scope exit.
+class IconvHandle {
+public:
+    IconvHandle(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw Exception("Unknown code page \"" + (to == "UTF-16LE" ? from : to) + "\"");
+    }
+    ~IconvHandle() { iconv_close(m_cd); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    // Converts in to out; returns false with errno set when iconv stops early.
+    bool Convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return iconv(m_cd, const_cast<char**>(&in), &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// The UTF-16 unit of a single byte in the code page, or the byte's own value when the code page
+// leaves it undefined (as Windows does); -1 when the byte only starts a character.
+int ConvertSingleByte(IconvHandle& toUnicode, unsigned char byte) {
+    const char in[1] = {static_cast<char>(byte)};
+    char16_t out[2] = {};
+    const char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    if (toUnicode.Convert(inPtr, inLeft, outPtr, outLeft))
+        return outLeft == sizeof out - 2 ? out[0] : byte;
+    return errno == EINVAL ? -1 : byte;
+}
+
+} // namespace
+
+const AnsiCodePage& AnsiCodePage::Active() {
+    static const AnsiCodePage active = [] {
+        const char* name = std::getenv("VODUVI_CODEPAGE");
+        return name && *name ? Load(name) : Windows1251();
+    }();
+    return active;
+}
+
+AnsiCodePage AnsiCodePage::Windows1251() {
+    AnsiCodePage page;
+    page.m_name = "CP1251";
+    for (int byte = 0; byte < 0x80; ++byte)
+        page.m_singleByte[byte] = static_cast<char16_t>(byte);
+    for (int byte = 0x80; byte < 0xC0; ++byte)
+        page.m_singleByte[byte] = kWindows1251High[byte - 0x80];
+    for (int byte = 0xC0; byte < 0x100; ++byte)
+        page.m_singleByte[byte] = static_cast<char16_t>(0x0410 + byte - 0xC0);
+    page.BuildReverseTable();
+    return page;
+}
+
+AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
+    IconvHandle toUnicode("UTF-16LE", iconvName);
+    AnsiCodePage page;
+    page.m_name = iconvName;
+    for (int byte = 0; byte < 256; ++byte) {
+        const int unit = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));
+        page.m_leadBytes[byte] = unit < 0;
+        page.m_hasLeadBytes = page.m_hasLeadBytes || unit < 0;
+        page.m_singleByte[byte] = static_cast<char16_t>(unit < 0 ? u'?' : unit);
+    }
+    if (!page.m_hasLeadBytes)
+        page.BuildReverseTable();
+    return page;
+}
+
+void AnsiCodePage::BuildReverseTable() {
+    auto reverse = std::make_shared<std::vector<std::int16_t>>(0x10000, std::int16_t{-1});
+    // Later bytes must not shadow earlier ones that share a character; walk backwards.
+    for (int byte = 255; byte >= 0; --byte)
+        (*reverse)[m_singleByte[byte]] = static_cast<std::int16_t>(byte);
+    m_reverse = std::move(reverse);
+}
+
+const std::array<char16_t, 256>* AnsiCodePage::SingleByteTable() const {
+    return m_hasLeadBytes ? nullptr : &m_singleByte;
+}
+
+std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
+    std::u16string text;
+    if (!m_hasLeadBytes) {
+        text.resize(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            text[i] = m_singleByte[static_cast<unsigned char>(bytes[i])];
+        return text;
+    }
+    IconvHandle toUnicode("UTF-16LE", m_name);
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Convert one character at a time so a broken sequence costs only its own byte.
+        const std::size_t width = IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+        char16_t out[4] = {};
+        const char* in = bytes.data() + i;
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t inLeft = width, outLeft = sizeof out;
+        if (toUnicode.Convert(in, inLeft, outPtr, outLeft))
+            text.append(out, (sizeof out - outLeft) / 2);
+        else
+            text.push_back(u'?');
+        i += width;
+    }
+    return text;
+}
+
+std::string AnsiCodePage::FromUnicode(std::u16string_view text) const {
+    std::string bytes;
+    if (!m_hasLeadBytes) {
+        bytes.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::int16_t byte = (*m_reverse)[text[i]];
+            bytes.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+            // A character beyond the basic plane is one "?", not two.
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+                ++i;
+        }
+        return bytes;
+    }
+    IconvHandle fromUnicode(m_name, "UTF-16LE");
+    bytes.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        const std::size_t units = pair ? 2 : 1;
+        char out[8] = {};
+        const char* in = reinterpret_cast<const char*>(text.data() + i);
+        char* outPtr = out;
+        std::size_t inLeft = units * 2, outLeft = sizeof out;
+        if (fromUnicode.Convert(in, inLeft, outPtr, outLeft))
+            bytes.append(out, sizeof out - outLeft);
+        else
+            bytes.push_back('?');
+        i += units;
+    }
+    return bytes;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The system's ANSI code page: how the bytes of a text become characters on screen and back.
+// Windows-1251 by default; VODUVI_CODEPAGE may name another single- or double-byte code page by
+// its iconv name (CP1252, KOI8-R, CP932 ...).
+class AnsiCodePage {
+public:
+    // The code page of this run, chosen once from VODUVI_CODEPAGE. An unknown name raises Exception.
+    static const AnsiCodePage& Active();
+
+    // Windows-1251 from our own table: every byte has its own character (0x98, undefined there,
+    // is U+0098), so all 256 bytes survive a round trip.
+    static AnsiCodePage Windows1251();
+
+    // A code page through iconv; raises Exception when iconv does not know the name.
+    static AnsiCodePage Load(const std::string& iconvName);
+
+    const std::string& Name() const { return m_name; }
+
+    // Double-byte code pages have lead bytes: a lead byte and the byte after it form one character.
+    bool HasLeadBytes() const { return m_hasLeadBytes; }
+    bool IsLeadByte(unsigned char byte) const { return m_leadBytes[byte]; }
+
+    // For single-byte code pages, the character of each byte; nullptr for double-byte ones.
+    const std::array<char16_t, 256>* SingleByteTable() const;
+
+    std::u16string ToUnicode(std::string_view bytes) const;
+    // A character the code page cannot hold becomes "?".
+    std::string FromUnicode(std::u16string_view text) const;
+
+private:
+    AnsiCodePage() = default;
+    void BuildReverseTable();
+
+    std::string m_name;
+    bool m_hasLeadBytes = false;
+    std::array<bool, 256> m_leadBytes{};
+    std::array<char16_t, 256> m_singleByte{};
+    // Single-byte code pages only: byte of each UTF-16 code unit, or -1.
+    std::shared_ptr<const std::vector<std::int16_t>> m_reverse;
+};

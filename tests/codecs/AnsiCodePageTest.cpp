@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "AnsiCodePage.h"
+#include "Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string AllByteValues() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+TEST(AnsiCodePage, Windows1251EveryByteRoundTrips) {
+    const AnsiCodePage page = AnsiCodePage::Windows1251();
+    const std::u16string text = page.ToUnicode(AllByteValues());
+    ASSERT_EQ(text.size(), 256u);
+    EXPECT_EQ(page.FromUnicode(text), AllByteValues());
+    EXPECT_EQ(text[0x98], u'\u0098') << "the byte Windows-1251 leaves undefined keeps its own character";
+    EXPECT_FALSE(page.HasLeadBytes());
+}
+
+TEST(AnsiCodePage, Windows1251AgreesWithTheSystemsTable) {
+    const std::u16string ours = AnsiCodePage::Windows1251().ToUnicode(AllByteValues());
+    EXPECT_EQ(ours, AnsiCodePage::Load("CP1251").ToUnicode(AllByteValues()));
+    EXPECT_EQ(AnsiCodePage::Windows1251().ToUnicode("\xCF\xF0\xE8\xE2\xE5\xF2\xA8\xB8\xB9\x88"), u"ПриветЁё№€");
+}
+
+TEST(AnsiCodePage, OtherSingleByteCodePagesComeFromIconv) {
+    const AnsiCodePage koi8 = AnsiCodePage::Load("KOI8-R");
+    EXPECT_EQ(koi8.ToUnicode("\xF0\xD2\xC9\xD7\xC5\xD4"), u"Привет");
+    EXPECT_EQ(koi8.FromUnicode(koi8.ToUnicode(AllByteValues())), AllByteValues());
+    const AnsiCodePage latin = AnsiCodePage::Load("CP1252");
+    EXPECT_EQ(latin.ToUnicode("\x80\x81\xE9"), u"\u20AC\u0081\u00E9") << "an undefined byte keeps its own value";
+}
+
+TEST(AnsiCodePage, CharactersItCannotHoldBecomeQuestionMarks) {
+    const AnsiCodePage page = AnsiCodePage::Windows1251();
+    EXPECT_EQ(page.FromUnicode(u"a\u00E9b\u4E2D"), "a?b?");
+    EXPECT_EQ(page.FromUnicode(u"x\U0001F600y"), "x?y") << "a character outside the basic plane is one \"?\"";
+    EXPECT_EQ(page.FromUnicode(u"Привет"), "\xCF\xF0\xE8\xE2\xE5\xF2");
+}
+
+TEST(AnsiCodePage, DoubleByteCodePageKnowsItsLeadBytes) {
+    const AnsiCodePage page = AnsiCodePage::Load("CP932");
+    ASSERT_TRUE(page.HasLeadBytes());
+    EXPECT_EQ(page.SingleByteTable(), nullptr);
+    EXPECT_TRUE(page.IsLeadByte(0x81));
+    EXPECT_TRUE(page.IsLeadByte(0xE0));
+    EXPECT_FALSE(page.IsLeadByte('='));
+    EXPECT_FALSE(page.IsLeadByte(0xA1)) << "half-width katakana are single bytes";
+    // U+30FC (katakana long mark) is 0x81 0x5B; U+FF1D (fullwidth equals) is 0x81 0x81.
+    EXPECT_EQ(page.ToUnicode("a\x81\x5B" "b"), u"a\u30FCb");
+    EXPECT_EQ(page.FromUnicode(u"a\u30FCb\u00E9"), "a\x81\x5B" "b?");
+}
+
+TEST(AnsiCodePage, UnknownNameRaises) {
+    EXPECT_THROW(AnsiCodePage::Load("NO-SUCH-CODEPAGE"), Exception);
+}
+
+} // namespace
