@@ -7,7 +7,9 @@
 
 // GCC 12's VBMI intrinsics start from _mm512_undefined_epi32(), which -Wmaybe-uninitialized
 // reports wherever they are inlined (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace Base64Kernels {
 
