@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "AnsiTextView.h"
 
+#include "BigBuffers.h"
+#include "ByteMimeData.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGlyphRun>
@@ -22,9 +25,8 @@ namespace {
 constexpr int horizontalMargin = 4;
 constexpr int topMargin = 2;
 
-std::string cutAtNul(std::string_view bytes) {
-    return std::string(bytes.substr(0, bytes.find('\0')));
-}
+// Room for typing after a text is set, so that the first keys do not move the whole text.
+constexpr std::size_t typingReserve = 64 * 1024;
 
 // Line breaks of text that comes from outside (paste, drop) follow the field's CR LF convention.
 std::string withCrLf(std::string bytes) {
@@ -87,10 +89,10 @@ void AnsiTextView::setCodePage(const ByteCharMap::Table& codePage) {
 bool AnsiTextView::setText(std::string_view bytes) {
     if (bytes == m_buffer.text())
         return false;
-    std::string stored = cutAtNul(bytes);
-    if (stored.size() > WrapLayout::maxTextSize)
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (bytes.size() > WrapLayout::maxTextSize)
         throw std::length_error("Text exceeds memo capacity");
-    m_buffer.assign(std::move(stored));
+    m_buffer.assign(bigCopy(bytes, typingReserve));
     m_anchor = m_cursor = 0;
     m_stickyX = -1;
     relayout();
@@ -141,11 +143,14 @@ void AnsiTextView::cut() {
 
 void AnsiTextView::copy() const {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(m_chars.toUnicode(selectedBytes()));
+        QGuiApplication::clipboard()->setMimeData(new ByteMimeData(bigCopy(selectedBytes()), m_chars.table()));
 }
 
 void AnsiTextView::paste() {
-    std::string bytes = bytesForInsertion(QGuiApplication::clipboard()->text());
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto* own = dynamic_cast<const ByteMimeData*>(clipboard->mimeData());
+    std::string bytes = prepareInsertion(
+        own && own->table() == m_chars.table() ? bigCopy(own->bytes()) : m_chars.fromUnicode(clipboard->text()));
     if (!bytes.empty())
         userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
                     ByteEditBuffer::EditKind::Other);
@@ -171,8 +176,11 @@ std::size_t AnsiTextView::firstVisibleLine() const {
 
 // Editing
 
-std::string AnsiTextView::bytesForInsertion(const QString& text) const {
-    return withCrLf(cutAtNul(m_chars.fromUnicode(text)));
+std::string AnsiTextView::prepareInsertion(std::string bytes) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    return withCrLf(std::move(bytes));
 }
 
 void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind) {

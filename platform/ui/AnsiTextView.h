@@ -143,7 +143,8 @@ private:
 
     void userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind);
     void typeText(const QString& text);
-    std::string bytesForInsertion(const QString& text) const;
+    // Text from outside (paste, drop) ends at its first NUL and gets CR LF line breaks.
+    static std::string prepareInsertion(std::string bytes);
     void afterChange(const ByteEditBuffer::Change& change);
     void ensureCaretVisible();
     void restartCaretBlink();

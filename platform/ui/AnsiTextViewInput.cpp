@@ -400,7 +400,7 @@ void AnsiTextView::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const std::size_t at = positionAt(event->position().toPoint());
-    std::string bytes = bytesForInsertion(event->mimeData()->text());
+    std::string bytes = prepareInsertion(m_chars.fromUnicode(event->mimeData()->text()));
     const std::size_t length = bytes.size();
     userReplace(at, 0, std::move(bytes), ByteEditBuffer::EditKind::Other);
     setSelection(at, at + length);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ByteCharMap.h"
 
+#include "BigBuffers.h"
+
 namespace {
 
 ByteCharMap::Table makeWindows1251() {
@@ -39,17 +41,19 @@ char ByteCharMap::toByte(char16_t unit) const {
     return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
-QString ByteCharMap::toUnicode(std::string_view bytes) const {
+QString ByteCharMap::toUnicode(const Table& table, std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.data(), bytes.size() * sizeof(QChar));
     QChar* out = text.data();
     for (const char byte : bytes)
-        *out++ = QChar(m_table[static_cast<unsigned char>(byte)]);
+        *out++ = QChar(table[static_cast<unsigned char>(byte)]);
     return text;
 }
 
 std::string ByteCharMap::fromUnicode(QStringView text) const {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
+    adviseHugePages(bytes.data(), bytes.capacity());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();

@@ -25,7 +25,8 @@ public:
     // The byte of a UTF-16 code unit, or '?' when the code page cannot hold it.
     char toByte(char16_t unit) const;
 
-    QString toUnicode(std::string_view bytes) const;
+    QString toUnicode(std::string_view bytes) const { return toUnicode(m_table, bytes); }
+    static QString toUnicode(const Table& table, std::string_view bytes);
     // One byte per character; a character outside the code page (a surrogate pair counts as one
     // character) becomes '?'.
     std::string fromUnicode(QStringView text) const;

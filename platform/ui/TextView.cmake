@@ -6,8 +6,10 @@ add_library(voduvi_textview STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AnsiTextView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnsiTextView.h
     ${CMAKE_CURRENT_LIST_DIR}/AnsiTextViewInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BigBuffers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ByteCharMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ByteEditBuffer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ByteMimeData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WrapLayout.cpp
 )
 set_target_properties(voduvi_textview PROPERTIES AUTOMOC ON)

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "WrapLayout.h"
 
+#include "BigBuffers.h"
+
 #include <algorithm>
 #include <cassert>
 
 void WrapLayout::setMetrics(const Metrics& metrics) {
     m_metrics = metrics;
     m_metrics.tabStop = std::max<Fixed>(m_metrics.tabStop, 1);
-    m_kind.fill(Plain);
-    m_kind[' '] = Space;
-    m_kind['\t'] = Tab;
-    m_kind['\r'] = Cr;
-    m_kind['\n'] = Lf;
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        m_code[byte] = std::max<Fixed>(m_metrics.advance[byte], 0);
+    m_code[' '] = Space;
+    m_code['\t'] = Tab;
+    m_code['\r'] = Cr;
+    m_code['\n'] = Lf;
 }
 
 WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) const {
@@ -20,17 +23,16 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
     std::size_t breakAfterSpace = lastLine;
     Fixed x = 0;
     for (std::size_t i = start; i < size; ++i) {
-        const unsigned char byte = bytes[i];
-        switch (m_kind[byte]) {
-        case Plain: {
-            const Fixed next = x + m_metrics.advance[byte];
-            if (next > m_width && i > start)
+        const Fixed code = m_code[bytes[i]];
+        if (code >= 0) {
+            x += code;
+            if (x > m_width && i > start)
                 return {breakAfterSpace != lastLine ? breakAfterSpace : i, i};
-            x = next;
-            break;
+            continue;
         }
+        switch (code) {
         case Space:
-            x += m_metrics.advance[byte];
+            x += m_metrics.advance[' '];
             breakAfterSpace = i + 1;
             break;
         case Tab:
@@ -42,7 +44,7 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
             if (i + 1 < size && bytes[i + 1] == '\n')
                 return {i + 2, i + 1};
             return {i + 1, i + 1};
-        case Lf:
+        default:
             return {i + 1, i};
         }
     }
@@ -52,6 +54,11 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
 void WrapLayout::layout(std::string_view text) {
     assert(text.size() <= maxTextSize);
     m_starts.clear();
+    // Room for the lines of a text of the widest character, so that the list is not copied again
+    // and again while it grows; pages that stay unused cost no memory.
+    const Fixed widest = std::max<Fixed>(64, *std::max_element(m_metrics.advance.begin(), m_metrics.advance.end()));
+    m_starts.reserve(text.size() / static_cast<std::size_t>(std::max<Fixed>(1, m_width / widest)) + 1);
+    adviseHugePages(m_starts.data(), m_starts.capacity() * sizeof(m_starts[0]));
     m_starts.push_back(0);
     for (std::size_t start = 0;;) {
         const Scan scan = scanLine(text, start);

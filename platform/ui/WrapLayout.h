@@ -52,7 +52,8 @@ public:
     Fixed tabEnd(Fixed x) const { return (x / m_metrics.tabStop + 1) * m_metrics.tabStop; }
 
 private:
-    enum Kind : std::uint8_t { Plain, Space, Tab, Cr, Lf };
+    // Per byte: its advance for characters that only advance, or one of these for the others.
+    enum Special : Fixed { Space = -1, Tab = -2, Cr = -3, Lf = -4 };
     static constexpr std::size_t lastLine = static_cast<std::size_t>(-1);
 
     struct Scan {
@@ -62,7 +63,7 @@ private:
     Scan scanLine(std::string_view text, std::size_t start) const;
 
     Metrics m_metrics;
-    std::array<Kind, 256> m_kind{};
+    std::array<Fixed, 256> m_code{};
     Fixed m_width = 0;
     std::vector<std::uint32_t> m_starts{0};
 };
