@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -330,6 +331,20 @@ void AnsiTextView::paintEvent(QPaintEvent*) {
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
 
+// The frame of a line edit, which the style marks while the field has the focus.
+void AnsiTextView::paintFrame() {
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.lineWidth = frameWidth();
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (hasFocus())
+        option.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
+}
+
 void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const {
     const std::string& text = m_buffer.text();
     const std::size_t start = m_layout.lineStart(line);
@@ -406,14 +421,14 @@ void AnsiTextView::changeEvent(QEvent* event) {
 void AnsiTextView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     restartCaretBlink();
-    viewport()->update();
+    update();
 }
 
 void AnsiTextView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_blinkTimer.stop();
     m_caretShown = false;
-    viewport()->update();
+    update();
 }
 
 void AnsiTextView::restartCaretBlink() {

@@ -128,6 +128,7 @@ private:
     QRect lineRect(std::size_t line) const;
     QRect caretRect() const;
     std::size_t positionAt(const QPoint& point) const;
+    void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
 
     void moveTo(std::size_t position, bool extend);

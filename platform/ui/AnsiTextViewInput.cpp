@@ -117,6 +117,10 @@ AnsiTextView::KeyAction AnsiTextView::keyAction(const QKeyEvent* event) const {
 }
 
 bool AnsiTextView::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (keyAction(keyEvent) != KeyAction::None) {
