@@ -14,4 +14,4 @@ add_library(voduvi_textview STATIC
 )
 set_target_properties(voduvi_textview PROPERTIES AUTOMOC ON)
 target_include_directories(voduvi_textview PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(voduvi_textview PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
+target_link_libraries(voduvi_textview PUBLIC voduvi_core Qt6::Widgets Qt6::Gui Qt6::Core)
