@@ -3,6 +3,7 @@
 
 #include "IdCoder3to4.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,21 +68,23 @@ std::size_t CutPoint(const std::string& text) {
     return cut;
 }
 
-// One pass over the file in pieces; decoded pieces go to write(), if given.
+// One pass over the input in pieces, each decoded piece handed to keep(). A regular file is read
+// from start with pread, so that it can be passed over twice; anything else is read as it comes.
 class TDecodePass {
 public:
-    // Reads the file from start, its position when handed over, as a plain read would.
-    TDecodePass(TIdDecoder& decoder, int input, std::int64_t start)
-        : m_decoder(decoder), m_input(input), m_start(start) {}
+    TDecodePass(TIdDecoder& decoder, int input, std::int64_t start, bool positioned)
+        : m_decoder(decoder), m_input(input), m_start(start), m_positioned(positioned) {}
 
-    // False when the file cannot be read. A codec error of the whole text is raised.
-    template <typename Sink> bool Run(Sink write) {
+    // False when the input cannot be read, or keep() says so. A codec error of the whole text is
+    // raised, at the end, after the input has been read to its end.
+    template <typename Keep> bool Run(Keep keep) {
         std::string piece, carry;
         std::exception_ptr firstError;
         for (std::int64_t offset = m_start;;) {
             piece = carry;
             piece.resize(carry.size() + kDecodeBlock);
-            const std::int64_t got = ReadFully(m_input, piece.data() + carry.size(), kDecodeBlock, offset, true);
+            const std::int64_t got =
+                ReadFully(m_input, piece.data() + carry.size(), kDecodeBlock, offset, m_positioned);
             if (got < 0)
                 return false;
             offset += got;
@@ -93,15 +97,15 @@ public:
                 std::string decoded = m_decoder.DecodeText(std::move(piece));
                 if (firstError)
                     std::rethrow_exception(firstError);
-                return write(decoded);
+                return keep(decoded);
             }
             if (firstError)
                 continue; // the rest is only read, to learn whether the whole text is uneven
             try {
                 std::string decoded = m_decoder.DecodeText(std::move(piece));
-                if (!write(decoded))
+                if (!keep(decoded))
                     return false;
-                piece = std::move(decoded); // its buffer serves the next piece
+                piece = std::move(decoded); // its buffer, if not kept, serves the next piece
             } catch (const EIdException&) {
                 firstError = std::current_exception();
             }
@@ -112,6 +116,7 @@ private:
     TIdDecoder& m_decoder;
     int m_input;
     std::int64_t m_start;
+    bool m_positioned;
 };
 
 } // namespace
@@ -150,20 +155,25 @@ bool EncodeBase64InPieces(TIdEncoder& encoder, int input, const std::string& inp
 
 bool DecodeBase64InPieces(TIdDecoder& decoder, int input, const std::string& inputName, int output,
                           std::string& error) {
-    const std::int64_t start = ::lseek(input, 0, SEEK_CUR);
-    if (start < 0) {
-        error = Reason(inputName);
-        return false;
-    }
-    if (!TDecodePass(decoder, input, start).Run([](const std::string&) { return true; })) {
-        error = Reason(inputName);
-        return false;
-    }
+    struct stat info {};
+    const std::int64_t start = ::fstat(input, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(input, 0, SEEK_CUR) : -1;
     bool written = true;
-    const bool read = TDecodePass(decoder, input, start).Run([&](const std::string& bytes) {
-        written = WriteAll(output, bytes);
-        return written;
-    });
+    const auto writeOut = [&](const std::string& bytes) { return written = WriteAll(output, bytes); };
+    bool read = true;
+    if (start >= 0) {
+        // A file is read twice: first only to learn that it decodes, then to write.
+        read = TDecodePass(decoder, input, start, true).Run([](const std::string&) { return true; }) &&
+               TDecodePass(decoder, input, start, true).Run(writeOut);
+    } else {
+        // A pipe is read once; its pieces decode in place and wait, so memory stays the input's.
+        std::vector<std::string> decoded;
+        read = TDecodePass(decoder, input, 0, false).Run([&](std::string& bytes) {
+            decoded.push_back(std::move(bytes));
+            return true;
+        });
+        for (std::size_t i = 0; read && written && i < decoded.size(); ++i)
+            writeOut(decoded[i]);
+    }
     if (!read || !written)
         error = Reason(written ? inputName : std::string("standard output"));
     return read && written;

@@ -15,8 +15,9 @@
 // goes. False, with error set, when input cannot be read or output cannot be written.
 bool EncodeBase64InPieces(TIdEncoder& encoder, int input, const std::string& inputName, int output, std::string& error);
 
-// Decodes the regular file open as input in two passes: the first decodes every piece and raises,
-// having written nothing, exactly what DecodeText of the whole text would raise; the second writes.
+// Decodes everything that can be read from input and raises, having written nothing, exactly what
+// DecodeText of the whole text would raise. A regular file is passed over twice (decoding, then
+// writing), so memory stays small; other input is held, decoded in place, until its end.
 bool DecodeBase64InPieces(TIdDecoder& decoder, int input, const std::string& inputName, int output, std::string& error);
 
 // Writes all of bytes to the descriptor; false with errno set on failure.

@@ -74,11 +74,6 @@ bool OpenInput(std::string_view path, Input& input, std::string& error) {
     return input.fd >= 0;
 }
 
-bool IsRegularFile(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The whole input through EncodeText or DecodeText, and the whole result out with one write.
 bool CodeWhole(const MethodCoders& coders, bool encode, const Input& input, std::string& error) {
     std::string data;
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
     try {
         if (method == "base64" && encode)
             done = EncodeBase64InPieces(*coders.encoder, input.fd, input.name, STDOUT_FILENO, error);
-        else if (method == "base64" && IsRegularFile(input.fd))
+        else if (method == "base64")
             done = DecodeBase64InPieces(*coders.decoder, input.fd, input.name, STDOUT_FILENO, error);
         else
             done = CodeWhole(coders, encode, input, error);
