@@ -27,10 +27,6 @@ void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const 
     }
 }
 
-bool IsBlank(char c) {
-    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
-}
-
 [[noreturn]] void RaiseUneven() {
     throw EIdException("Uneven size in DecodeToStream.");
 }
@@ -87,7 +83,7 @@ private:
         int got = 0;
         while (got < 4 && m_read < m_length) {
             const char c = m_text[m_read++];
-            if (!(m_skipBlanks && IsBlank(c)))
+            if (!(m_skipBlanks && IsSkippedBlank(c)))
                 g[got++] = c;
         }
         if (got == 0)
@@ -119,7 +115,7 @@ private:
     [[noreturn]] void RaiseInvalid(std::size_t start) const {
         if (m_skipBlanks) {
             const auto remaining = static_cast<std::size_t>(
-                std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsBlank(c); }));
+                std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
             if ((m_groups * 4 + remaining) % 4 != 0)
                 RaiseUneven();
         }
