@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QSize>
-#include <QWidget>
+#include <QObject>
 
 class CaptionStrip;
+class TForm;
 
-// Makes a window frameless and gives it what a dialog frame gives: a thin border, a caption strip
-// along the top and, below it, a client area of a fixed size that holds the window's controls at
-// their designed positions. The window gets a fixed size and no title-bar buttons or system menu.
-class CaptionedFrame : public QWidget {
+// Gives a form what a dialog frame gives, drawn by the program itself: a thin border and a caption
+// strip along the top, above the form's client area. The form becomes frameless, so the window
+// manager adds no title-bar buttons and no system menu. Owned by the form.
+class CaptionedFrame : public QObject {
 public:
-    CaptionedFrame(QWidget* window, QSize clientSize);
+    explicit CaptionedFrame(TForm* form);
 
     CaptionStrip* caption() const { return m_caption; }
-    QWidget* client() const { return m_client; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TForm* m_form;
     CaptionStrip* m_caption;
-    QWidget* m_client;
 };

@@ -14,4 +14,5 @@ add_library(voduvi_ui_secondary STATIC
     ${VODUVI_SECONDARY_DIR}/../os/LinkOpener.cpp
 )
 target_include_directories(voduvi_ui_secondary PUBLIC ${VODUVI_SECONDARY_DIR} ${VODUVI_SECONDARY_DIR}/../os)
-target_link_libraries(voduvi_ui_secondary PUBLIC voduvi_core Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE JPEG::JPEG)
+# voduvi_ui comes from platform/ui/CMakeLists.txt: add that directory before including this file.
+target_link_libraries(voduvi_ui_secondary PUBLIC voduvi_ui voduvi_core Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE JPEG::JPEG)

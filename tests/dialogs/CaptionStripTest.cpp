@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CaptionStrip.h"
 #include "CaptionedFrame.h"
+#include "Form.h"
 
 #include <QImage>
 #include <QTest>
@@ -33,9 +34,10 @@ class CaptionStripTest : public QObject {
 
 private slots:
     void init() {
-        m_window = std::make_unique<QWidget>();
-        m_window->setWindowTitle(QStringLiteral("Настройки"));
-        m_frame = new CaptionedFrame(m_window.get(), QSize(231, 70));
+        m_window = std::make_unique<TForm>();
+        m_window->SetCaption(QStringLiteral("Настройки"));
+        m_window->SetClientSize(231, 70);
+        m_frame = new CaptionedFrame(m_window.get());
         m_window->move(100, 100);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -46,9 +48,10 @@ private slots:
     void windowIsFramelessWithTheClientAreaBelowTheStrip() {
         QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
         CaptionStrip* strip = m_frame->caption();
-        QCOMPARE(m_frame->client()->size(), QSize(231, 70));
+        QCOMPARE(m_window->Client()->size(), QSize(231, 70));
         QVERIFY(strip->height() >= 20);
-        QCOMPARE(strip->geometry().bottom() + 1, m_frame->client()->geometry().top());
+        QCOMPARE(strip->geometry().topLeft(), QPoint(1, 1));
+        QCOMPARE(strip->geometry().bottom() + 1, m_window->Client()->geometry().top());
         QCOMPARE(m_window->size(), QSize(231 + 2, 70 + strip->height() + 2));
     }
 
@@ -102,7 +105,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<TForm> m_window;
     CaptionedFrame* m_frame = nullptr;
 };
 
