@@ -88,19 +88,15 @@ int main(int argc, char** argv) {
     if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
         return UsageError();
 
-    MethodCoders coders = MakeMethodCoders(method);
-    if (!coders.encoder || !coders.decoder) {
-        std::fputs("voduvi-cli: method not available yet\n", stderr);
-        return kWrongArguments;
-    }
-
     std::string input, error;
     if (!ReadInput(argc == 4 ? argv[3] : "", input, error))
         return Fail(error);
 
     std::string output;
     try {
-        output = direction == "encode" ? coders.encoder->EncodeText(input) : coders.decoder->DecodeText(std::move(input));
+        const MethodCoders coders = MakeMethodCoders(method);
+        output =
+            direction == "encode" ? coders.encoder->EncodeText(input) : coders.decoder->DecodeText(std::move(input));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

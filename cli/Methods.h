@@ -7,15 +7,15 @@
 #include <string_view>
 
 // The coders the command line offers, by the method names it accepts.
-enum class Direction { Encode, Decode };
-
 struct MethodCoders {
     std::unique_ptr<TIdEncoder> encoder;
     std::unique_ptr<TIdDecoder> decoder;
 };
 
-// Whether name is a method the command line knows at all.
+// Whether name is one of base64, uue, xxe and qp.
 bool IsKnownMethod(std::string_view name);
 
-// The method's coders with their class defaults; empty pointers for a method not built yet.
+// The method's coders with their class defaults. Raises std::invalid_argument for a name that
+// IsKnownMethod rejects; the quoted-printable decoder raises Exception when VODUVI_CODEPAGE names an
+// unknown code page.
 MethodCoders MakeMethodCoders(std::string_view name);

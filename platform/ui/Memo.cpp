@@ -229,8 +229,14 @@ bool TMemo::event(QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
-        // Keys sent to the field itself (rather than to its focus proxy) are the editor's too.
-        return QApplication::sendEvent(m_editor, event);
+        // Keys sent to the field itself (rather than to its focus proxy) are the editor's too;
+        // what the editor ignores comes back here on its way up and goes on to our parent.
+        if (m_forwardingKey)
+            return QWidget::event(event);
+        m_forwardingKey = true;
+        QApplication::sendEvent(m_editor, event);
+        m_forwardingKey = false;
+        return event->isAccepted();
     default:
         return QWidget::event(event);
     }

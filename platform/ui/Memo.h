@@ -64,4 +64,5 @@ private:
     bool m_assigning = false;
     int m_editDepth = 0;
     bool m_changedDuringEdit = false;
+    bool m_forwardingKey = false;
 };

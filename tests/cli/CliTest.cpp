@@ -41,11 +41,12 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // args is appended to the command line as it stands; stdinBytes feeds standard input.
-    CliRun Invoke(const std::string& args, const std::string& stdinBytes = "") {
+    // args is appended to the command line as it stands; stdinBytes feeds standard input;
+    // environment ("NAME=value ...") is set for the program alone.
+    CliRun Invoke(const std::string& args, const std::string& stdinBytes = "", const std::string& environment = "") {
         const fs::path in = WriteFile("stdin", stdinBytes), out = m_dir / "stdout", err = m_dir / "stderr";
-        const std::string command = std::string(VODUVI_CLI_PATH) + " " + args + " <" + in.string() + " >" +
-                                    out.string() + " 2>" + err.string();
+        const std::string command = "env " + environment + " " + std::string(VODUVI_CLI_PATH) + " " + args + " <" +
+                                    in.string() + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
@@ -65,6 +66,61 @@ TEST_F(Cli, EncodesAndDecodesFilesByteForByte) {
     const CliRun decoded = Invoke("decode base64 " + coded.string());
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
     EXPECT_EQ(decoded.out, bytes);
+}
+
+TEST_F(Cli, EveryMethodEncodesAndDecodesFiles) {
+    const std::string bytes = "\0\r\n\xCF\xF0\xE8\xE2\xE5\xF2 a=b \n\t"s;
+    const struct {
+        std::string method, encoded;
+    } cases[] = {
+        {"uue", "0``T*S_#HXN7R(&$]8B`*\"0``"},
+        {"xxe", "E++o8nz1csiLm642xMW+80E++"},
+        {"qp", "=00\r\n=CF=F0=E8=E2=E5=F2 a=3Db=20\n=09"},
+    };
+    const fs::path plain = WriteFile("plain.txt", bytes);
+    for (const auto& c : cases) {
+        const CliRun encoded = Invoke("encode " + c.method + " " + plain.string());
+        EXPECT_EQ(encoded.exitCode, 0) << c.method << ": " << encoded.err;
+        EXPECT_EQ(encoded.out, c.encoded) << c.method;
+        EXPECT_EQ(encoded.err, "") << c.method;
+
+        const fs::path coded = WriteFile(c.method + ".vuz", encoded.out);
+        const CliRun decoded = Invoke("decode " + c.method + " " + coded.string());
+        EXPECT_EQ(decoded.exitCode, 0) << c.method << ": " << decoded.err;
+        EXPECT_EQ(decoded.out, bytes) << c.method;
+    }
+}
+
+TEST_F(Cli, LongTextsBecomeLinesAndComeBack) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes.push_back(static_cast<char>(i * 131 % 256));
+    const fs::path plain = WriteFile("long.bin", bytes);
+    for (const std::string method : {"uue", "xxe", "qp"}) {
+        const CliRun encoded = Invoke("encode " + method + " " + plain.string());
+        ASSERT_EQ(encoded.exitCode, 0) << method;
+        EXPECT_NE(encoded.out.find("\r\n"), std::string::npos) << method;
+        EXPECT_FALSE(encoded.out.ends_with("\r\n")) << method;
+        const CliRun decoded = Invoke("decode " + method, encoded.out);
+        EXPECT_EQ(decoded.exitCode, 0) << method;
+        EXPECT_TRUE(decoded.out == bytes) << method;
+    }
+    const CliRun framed = Invoke("decode uue", "begin 644 abc.txt\n#86)C\n`\nend\n");
+    EXPECT_EQ(framed.out, "abc");
+}
+
+TEST_F(Cli, QuotedPrintableDecodingFollowsTheCodePage) {
+    const std::string text = "\x81=41";
+    EXPECT_EQ(Invoke("decode qp", text).out, "\x81"
+                                             "A");
+    const CliRun japanese = Invoke("decode qp", text, "VODUVI_CODEPAGE=CP932");
+    EXPECT_EQ(japanese.exitCode, 0);
+    EXPECT_EQ(japanese.out, text) << "the \"=\" is the second byte of a character";
+
+    const CliRun unknown = Invoke("decode qp", text, "VODUVI_CODEPAGE=NO-SUCH-PAGE");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "voduvi-cli: Unknown code page \"NO-SUCH-PAGE\"\n");
 }
 
 TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
@@ -89,6 +145,54 @@ TEST_F(Cli, CodecErrorsExitOneWithNothingOnStandardOutput) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.message);
+    }
+}
+
+TEST_F(Cli, UueAndXxeRefuseCharactersOutsideTheirAlphabets) {
+    const struct {
+        std::string method, input;
+    } cases[] = {
+        {"uue", "#86)C\r\n#86)c"},
+        {"uue", "a86)C"},
+        {"xxe", "1MK7X\n1MK 7"},
+        {"xxe", "\xFF"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Invoke("decode " + c.method, c.input);
+        EXPECT_EQ(run.exitCode, 1) << c.input;
+        EXPECT_EQ(run.out, "") << c.input;
+        EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n") << c.input;
+    }
+}
+
+TEST_F(Cli, QuotedPrintableDecodingAcceptsAnyText) {
+    const CliRun run = Invoke("decode qp", "=\xFF=G=4x=");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "\xFFG\x04x");
+}
+
+TEST_F(Cli, EmptyInputGivesEachMethodsEmptyForm) {
+    const struct {
+        std::string args, out;
+    } cases[] = {
+        {"encode uue", "`"}, {"encode xxe", "+"}, {"encode qp", ""},
+        {"decode uue", ""},  {"decode xxe", ""},  {"decode qp", ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args;
+        EXPECT_EQ(run.out, c.out) << c.args;
+    }
+}
+
+TEST_F(Cli, NewMethodsShareTheFileAndArgumentErrors) {
+    for (const std::string method : {"uue", "xxe", "qp"}) {
+        const CliRun missing = Invoke("decode " + method + " " + (m_dir / "missing.vuz").string());
+        EXPECT_EQ(missing.exitCode, 1) << method;
+        EXPECT_NE(missing.err.find("missing.vuz: No such file or directory"), std::string::npos) << missing.err;
+        const CliRun extra = Invoke("encode " + method + " a b");
+        EXPECT_EQ(extra.exitCode, 2) << method;
+        EXPECT_NE(extra.err.find("Usage: voduvi-cli"), std::string::npos) << method;
     }
 }
 

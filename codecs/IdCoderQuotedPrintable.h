@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "AnsiCodePage.h"
+#include "IdCoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Printable ASCII passes, every other byte becomes "=" and two uppercase hex digits, and a line
+// longer than 71 characters is closed with a soft line break ("=", CR LF). The text's own line
+// breaks are copied and count toward the line. A TAB or space is escaped when the text's next
+// byte is CR or LF, and when it is the text's last byte, so that decoding gives every byte back.
+class TIdEncoderQuotedPrintable : public TIdEncoder {
+public:
+    using TIdEncoder::TIdEncoder;
+
+    std::string Encode(TStream& source, std::int32_t count) override;
+};
+
+// "=" and one or two hex digits (either case) give a byte, "=" before up to two CR or LF characters
+// is a soft line break, any other "=" vanishes; blanks at the very end of the text are dropped.
+// Accepts every text. On a double-byte code page an "=" that is the second byte of a character
+// is ordinary text.
+class TIdDecoderQuotedPrintable : public TIdDecoder {
+public:
+    explicit TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage = AnsiCodePage::Active());
+
+    void DecodeToStream(std::string text, TStream& dest) override;
+
+private:
+    AnsiCodePage m_codePage;
+};
+
+// The steps the two coders are built from.
+namespace QuotedPrintable {
+
+// Writes "=" and the byte as two uppercase hex digits to out[0..2].
+void HexEscape(unsigned char byte, char* out);
+
+// Removes the run of TAB, LF, CR and space at the end of text and puts back that run's CR and LF
+// characters, in their order.
+void TrimTrailingBlanks(std::string& text);
+
+// Returns the part of working before the first delimiter and leaves working after it, or returns
+// all of working and leaves it empty. On a double-byte code page the second byte of a character
+// never matches.
+std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage);
+
+// Drops up to two leading CR or LF characters from working, in any mix.
+void SkipLineEnds(std::string_view& working);
+
+} // namespace QuotedPrintable

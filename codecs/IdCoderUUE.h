@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "IdCoder3to4.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// UUE and XXE lines: a length character giving the number of data bytes (0 to 63), then the
+// three-to-four groups of those bytes.
+class TIdEncoderUUEBase : public TIdEncoder3to4 {
+public:
+    // Up to 63 bytes give one line. More give lines of 45 bytes each (the last holds the rest),
+    // each formed as that one line, joined by CR LF, with no CR LF after the last.
+    std::string Encode(TStream& source, std::int32_t count) override;
+
+protected:
+    using TIdEncoder3to4::TIdEncoder3to4;
+};
+
+class TIdDecoderUUEBase : public TIdDecoder4to3 {
+public:
+    // Decodes every line; lines end at CR LF, LF or CR. Blank lines (empty, or only spaces and TABs),
+    // a line beginning with "begin " and a line reading "end" before trailing blanks are skipped.
+    // Each other line yields the count its length character gives: groups missing at the line's end
+    // are filled with the character for 0 and the pad positions with FillChar; characters after
+    // them are ignored. Raises "Invalid character in DecodeToStream." for a length character, or a
+    // character whose value reaches an output byte, outside the alphabet; writes nothing then, and
+    // otherwise all bytes with one write.
+    void DecodeToStream(std::string text, TStream& dest) override;
+
+protected:
+    using TIdDecoder4to3::TIdDecoder4to3;
+
+    // spacesAreZero: a space in a data line (length character included) stands for the backquote.
+    void DecodeLines(std::string_view text, TStream& dest, bool spacesAreZero) const;
+
+private:
+    void AppendLineGroups(std::string_view line, bool spacesAreZero, char zero, std::string& groups) const;
+    char ZeroCharacter() const;
+};
+
+// Value 0 is the backquote; 1 to 63 are the characters with codes 33 to 95.
+inline constexpr std::string_view UueAlphabet = "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
+static_assert(UueAlphabet.size() == 64);
+inline constexpr TIdDecodeTable UueDecodeTable = MakeDecodeTable(UueAlphabet);
+
+class TIdEncoderUUE : public TIdEncoderUUEBase {
+public:
+    explicit TIdEncoderUUE(TComponent* owner) : TIdEncoderUUEBase(owner, UueAlphabet, UueAlphabet[0]) {}
+};
+
+class TIdDecoderUUE : public TIdDecoderUUEBase {
+public:
+    explicit TIdDecoderUUE(TComponent* owner) : TIdDecoderUUEBase(owner, UueDecodeTable, '~') {}
+
+    // Spaces count as backquotes (some mailers turned them into spaces); framing lines are
+    // recognised before that, on the line as it stands.
+    void DecodeToStream(std::string text, TStream& dest) override;
+};
