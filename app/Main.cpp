@@ -31,10 +31,11 @@ bool HasStyleArgument(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication qtApplication(argc, argv);
     // The classic style draws group-box captions on the frame and fits the controls' pixel
-    // positions; "-style" on the command line still chooses another.
-    if (!HasStyleArgument(argc, argv))
+    // positions; "-style" on the command line still chooses another (Qt takes it out of argv).
+    const bool styleChosen = HasStyleArgument(argc, argv);
+    QApplication qtApplication(argc, argv);
+    if (!styleChosen)
         QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setApplicationName(QStringLiteral("voduvi"));
     QApplication::setDesktopFileName(QStringLiteral("voduvi"));

@@ -11,8 +11,7 @@
 
 #include <stdexcept>
 
-CaptionedFrame::CaptionedFrame(TForm* form) : QObject(form), m_form(form), m_caption(nullptr)
-{
+CaptionedFrame::CaptionedFrame(TForm* form) : QObject(form), m_form(form), m_caption(nullptr) {
     form->SetBorderStyle(TFormBorderStyle::None);
     auto* rows = qobject_cast<QBoxLayout*>(form->layout());
     if (rows == nullptr) {
@@ -25,8 +24,7 @@ CaptionedFrame::CaptionedFrame(TForm* form) : QObject(form), m_form(form), m_cap
     form->installEventFilter(this);
 }
 
-bool CaptionedFrame::eventFilter(QObject* watched, QEvent* event)
-{
+bool CaptionedFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_form && event->type() == QEvent::Paint) {
         // The form itself paints nothing but its background, so the border can be drawn here.
         QPainter painter(m_form);
