@@ -8,7 +8,8 @@ packages=(
     g++ cmake make pkg-config
     qt6-base-dev libgl-dev libjpeg62-turbo-dev libx11-dev
     libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-    xvfb xauth openbox xdotool xclip x11-xkb-utils fonts-dejavu-core
+    xvfb xauth openbox xdotool xclip x11-xkb-utils imagemagick
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 
 missing=()

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds, and starts the desktop program. Without a display it runs the
+# program in a virtual X server (xvfb-run), where it works but nobody sees it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-exec build/cli/voduvi-cli --help
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "No display: starting voduvi under xvfb-run (invisible; Ctrl+C ends it)." >&2
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" build/app/voduvi "$@"
+fi
+exec build/app/voduvi "$@"

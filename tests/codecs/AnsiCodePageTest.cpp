@@ -54,8 +54,11 @@ TEST(AnsiCodePage, DoubleByteCodePageKnowsItsLeadBytes) {
     EXPECT_FALSE(page.IsLeadByte('='));
     EXPECT_FALSE(page.IsLeadByte(0xA1)) << "half-width katakana are single bytes";
     // U+30FC (katakana long mark) is 0x81 0x5B; U+FF1D (fullwidth equals) is 0x81 0x81.
-    EXPECT_EQ(page.ToUnicode("a\x81\x5B" "b"), u"a\u30FCb");
-    EXPECT_EQ(page.FromUnicode(u"a\u30FCb\u00E9"), "a\x81\x5B" "b?");
+    EXPECT_EQ(page.ToUnicode("a\x81\x5B"
+                             "b"),
+              u"a\u30FCb");
+    EXPECT_EQ(page.FromUnicode(u"a\u30FCb\u00E9"), "a\x81\x5B"
+                                                   "b?");
 }
 
 TEST(AnsiCodePage, UnknownNameRaises) {

@@ -71,20 +71,20 @@ TEST(MimeDecode, TableOfCases) {
         {"YQ==", "a"s, ""},
         {"YWI=", "ab"s, ""},
         {"SGVsbG8=", "Hello"s, ""},
-        {"YQ==YQ==", "aa"s, ""},       // a short group ends only its own group
-        {"YWJ=", "ab"s, ""},           // pad in position 4 drops the third byte
-        {"YQ=a", "a"s, ""},            // position 3 decides first, position 4 is ignored
-        {"YQ=\xFF", "a"s, ""},         // ignored positions may hold anything
-        {"YWJj\r\n", "abc"s, ""},      // line breaks are skipped...
-        {"YW\r\nJj", "abc"s, ""},      // ...wherever they stand
-        {" Y\tW J j \r", "abc"s, ""},  // and so are TAB and space
+        {"YQ==YQ==", "aa"s, ""},               // a short group ends only its own group
+        {"YWJ=", "ab"s, ""},                   // pad in position 4 drops the third byte
+        {"YQ=a", "a"s, ""},                    // position 3 decides first, position 4 is ignored
+        {"YQ=\xFF", "a"s, ""},                 // ignored positions may hold anything
+        {"YWJj\r\n", "abc"s, ""},              // line breaks are skipped...
+        {"YW\r\nJj", "abc"s, ""},              // ...wherever they stand
+        {" Y\tW J j \r", "abc"s, ""},          // and so are TAB and space
         {"YWJj\r\nYW", std::nullopt, kUneven}, // only the remaining characters count
         {"YQ", std::nullopt, kUneven},
         {"YWJjY", std::nullopt, kUneven},
-        {"====", std::nullopt, kInvalid},      // a pad's value would reach the first byte
+        {"====", std::nullopt, kInvalid}, // a pad's value would reach the first byte
         {"YWJj!!!!", std::nullopt, kInvalid},
-        {"Y\0=="s, std::nullopt, kInvalid},    // code 0 is outside the alphabet
-        {"YW\x80=", std::nullopt, kInvalid},   // so are codes 128 to 255
+        {"Y\0=="s, std::nullopt, kInvalid},  // code 0 is outside the alphabet
+        {"YW\x80=", std::nullopt, kInvalid}, // so are codes 128 to 255
         {"=QYQ", std::nullopt, kInvalid},
         {"YWJ.", std::nullopt, kInvalid},
     };

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Program entry: the application, its windows, the message loop.
+#include "Forms.h"
+#include "MainWindow.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <string_view>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/voduvi-%1.png").arg(size));
+    return icon;
+}
+
+bool HasStyleArgument(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("-style") || std::string_view(argv[i]).starts_with("--style"))
+            return true;
+    return qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The classic style draws group-box captions on the frame and fits the controls' pixel
+    // positions; "-style" on the command line still chooses another (Qt takes it out of argv).
+    const bool styleChosen = HasStyleArgument(argc, argv);
+    QApplication qtApplication(argc, argv);
+    if (!styleChosen)
+        QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setApplicationName(QStringLiteral("voduvi"));
+    QApplication::setDesktopFileName(QStringLiteral("voduvi"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    TApplication application;
+    application.SetTitle(QStringLiteral("Voduvi"));
+    application.CreateForm(Form1);
+    // The mode chooser, the about window and the settings dialog are created here after Form1,
+    // and the mode chooser is shown modally before the message loop, once they exist.
+    const int result = application.Run();
+    delete Form1;
+    return result;
+}

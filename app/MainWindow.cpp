@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "MainWindow.h"
+
+#include "IdCoderMIME.h"
+#include "IdCoderQuotedPrintable.h"
+#include "IdCoderUUE.h"
+#include "IdCoderXXE.h"
+
+#include <array>
+
+std::int32_t MethodCode = 0;
+
+namespace {
+
+// A field has text when it is not empty: a text that begins with a space, a line break, "+" or
+// "/" is text too.
+bool HasText(const TMemo* field) {
+    return !field->IsEmpty();
+}
+
+const QString kEncryptCaption = QStringLiteral("Шифровать");
+const QString kDecryptCaption = QStringLiteral("Дешифровать");
+
+} // namespace
+
+TForm1::TForm1() {
+    CreateComponents();
+    BindHandlers();
+    MainMenu1->Loaded();
+    forRich1->Loaded();
+    forRich2->Loaded();
+    FormCreate(this);
+}
+
+void TForm1::FormCreate(QObject*) {
+    SetCaption(QStringLiteral("Voduvi"));
+    FieldONE->Clear();
+    FieldTWO->Clear();
+    MethodCode = 1;
+}
+
+void TForm1::ButClick(QObject*) {
+    RB->SetChecked(true);
+    struct Method {
+        std::int32_t code;
+        TIdEncoder* encoder;
+        TIdDecoder* decoder;
+    };
+    const Method methods[] = {
+        {1, IdEncoderMIME1, nullptr},  {2, IdEncoderUUE1, nullptr},
+        {3, IdEncoderXXE1, nullptr},   {4, IdEncoderQuotedPrintable1, nullptr},
+        {11, nullptr, IdDecoderMIME1}, {12, nullptr, IdDecoderUUE1},
+        {13, nullptr, IdDecoderXXE1},  {14, nullptr, IdDecoderQuotedPrintable1},
+    };
+    for (const Method& method : methods) {
+        if (method.code != MethodCode)
+            continue;
+        std::string text = FieldONE->Text();
+        FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text)
+                                         : method.decoder->DecodeText(std::move(text)));
+        return;
+    }
+}
+
+void TForm1::SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
+                          const QString& butCaption) {
+    if (button->Checked())
+        MethodCode = code;
+    for (TRadioButton* other : otherGroup)
+        other->SetChecked(false);
+    But->SetCaption(butCaption);
+}
+
+void TForm1::RadioButton1Click(QObject*) {
+    SelectMethod(RadioButton1, 1, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+}
+
+void TForm1::RadioButton2Click(QObject*) {
+    SelectMethod(RadioButton2, 2, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+}
+
+void TForm1::RadioButton3Click(QObject*) {
+    SelectMethod(RadioButton3, 3, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+}
+
+void TForm1::RadioButton4Click(QObject*) {
+    SelectMethod(RadioButton4, 4, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+}
+
+void TForm1::RadioButton5Click(QObject*) {
+    SelectMethod(RadioButton5, 11, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+}
+
+void TForm1::RadioButton6Click(QObject*) {
+    SelectMethod(RadioButton6, 12, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+}
+
+void TForm1::RadioButton7Click(QObject*) {
+    SelectMethod(RadioButton7, 13, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+}
+
+void TForm1::RadioButton8Click(QObject*) {
+    SelectMethod(RadioButton8, 14, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+}
+
+void TForm1::FieldONEChange(QObject*) {
+    ToolButton3->setEnabled(HasText(FieldONE));
+    But->setEnabled(HasText(FieldONE));
+    if (!HasText(FieldONE))
+        RB->SetChecked(false);
+}
+
+void TForm1::FieldTWOChange(QObject*) {
+    ToolButton4->setEnabled(HasText(FieldTWO));
+    if (!HasText(FieldTWO))
+        RB->SetChecked(false);
+}
+
+void TForm1::MainMenu1Change(QObject*, TMenuItem*, bool) {
+    N6->SetEnabled(HasText(FieldONE));
+    N3->SetEnabled(HasText(FieldTWO));
+}
+
+void TForm1::ToolButton2Click(QObject*) {
+    N2->Click();
+}
+
+void TForm1::ToolButton9Click(QObject*) {
+    N8->Click();
+}
+
+void TForm1::ToolButton11Click(QObject*) {
+    N5->Click();
+}
+
+void TForm1::N5Click(QObject*) {
+    Close();
+}
+
+void TForm1::BindHandlers() {
+    But->OnClick = [this](QObject* sender) { ButClick(sender); };
+    RadioButton1->OnClick = [this](QObject* sender) { RadioButton1Click(sender); };
+    RadioButton2->OnClick = [this](QObject* sender) { RadioButton2Click(sender); };
+    RadioButton3->OnClick = [this](QObject* sender) { RadioButton3Click(sender); };
+    RadioButton4->OnClick = [this](QObject* sender) { RadioButton4Click(sender); };
+    RadioButton5->OnClick = [this](QObject* sender) { RadioButton5Click(sender); };
+    RadioButton6->OnClick = [this](QObject* sender) { RadioButton6Click(sender); };
+    RadioButton7->OnClick = [this](QObject* sender) { RadioButton7Click(sender); };
+    RadioButton8->OnClick = [this](QObject* sender) { RadioButton8Click(sender); };
+    FieldONE->OnChange = [this](QObject* sender) { FieldONEChange(sender); };
+    FieldTWO->OnChange = [this](QObject* sender) { FieldTWOChange(sender); };
+    MainMenu1->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
+        MainMenu1Change(sender, source, rebuild);
+    };
+    ToolButton2->OnClick = [this](QObject* sender) { ToolButton2Click(sender); };
+    ToolButton9->OnClick = [this](QObject* sender) { ToolButton9Click(sender); };
+    ToolButton11->OnClick = [this](QObject* sender) { ToolButton11Click(sender); };
+    N5->OnClick = [this](QObject* sender) { N5Click(sender); };
+}

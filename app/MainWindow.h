@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "FileDialogs.h"
+#include "Form.h"
+#include "ImageList.h"
+#include "Memo.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "Timer.h"
+#include "ToolBar.h"
+
+#include <array>
+#include <cstdint>
+
+class TIdEncoderMIME;
+class TIdDecoderMIME;
+class TIdEncoderUUE;
+class TIdDecoderUUE;
+class TIdEncoderXXE;
+class TIdDecoderXXE;
+class TIdEncoderQuotedPrintable;
+class TIdDecoderQuotedPrintable;
+
+// The selected method and direction: 1 to 4 encode, 11 to 14 decode (Base64, UUE, XXE,
+// quoted-printable). Written by the radio buttons' handlers, read by ButClick.
+extern std::int32_t MethodCode;
+
+// The main window. Its controls are public: the secondary windows write into them directly.
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    // Visible controls, by tab order where they take the focus.
+    TToolBar* ToolBar1;
+    TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7,
+        *ToolButton8, *ToolButton12, *ToolButton13, *ToolButton9, *ToolButton10, *ToolButton11;
+    TLabel* Label1;
+    TMemo* FieldONE;
+    TMemo* FieldTWO;
+    TGroupBox* GroupBox3;
+    TGroupBox* GroupBox4;
+    TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
+    TRadioButton *RadioButton5, *RadioButton6, *RadioButton7, *RadioButton8;
+    TCheckBox* RB;
+    TButton* But;
+
+    // The main menu.
+    TMainMenu* MainMenu1;
+    TMenuItem *N1, *N2, *N27, *N6, *N3, *N4, *N26, *N29, *N5, *N7, *N30, *N8;
+
+    // The fields' popup menus and the work menu.
+    TPopupMenu* forRich1;
+    TMenuItem *N9, *N10, *N11, *N12, *N13, *N14, *N15, *N16, *N17;
+    TPopupMenu* forRich2;
+    TMenuItem *undo1, *N18, *N19, *N20, *N21, *N22, *N23, *N24, *N25;
+    TPopupMenu* WorkMenu1;
+    TMenuItem *Coder, *N28, *DeCoder;
+
+    // Components without a window.
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+    TSaveDialog* SaveDialog2;
+    TImageList* ImageList1;
+    TImageList* ImageList2;
+    TTimer* Timer1;
+    TIdEncoderMIME* IdEncoderMIME1;
+    TIdDecoderMIME* IdDecoderMIME1;
+    TIdEncoderUUE* IdEncoderUUE1;
+    TIdDecoderUUE* IdDecoderUUE1;
+    TIdEncoderXXE* IdEncoderXXE1;
+    TIdDecoderXXE* IdDecoderXXE1;
+    TIdEncoderQuotedPrintable* IdEncoderQuotedPrintable1;
+    TIdDecoderQuotedPrintable* IdDecoderQuotedPrintable1;
+
+    void FormCreate(QObject* sender);
+    void ButClick(QObject* sender);
+    void RadioButton1Click(QObject* sender);
+    void RadioButton2Click(QObject* sender);
+    void RadioButton3Click(QObject* sender);
+    void RadioButton4Click(QObject* sender);
+    void RadioButton5Click(QObject* sender);
+    void RadioButton6Click(QObject* sender);
+    void RadioButton7Click(QObject* sender);
+    void RadioButton8Click(QObject* sender);
+    void FieldONEChange(QObject* sender);
+    void FieldTWOChange(QObject* sender);
+    void MainMenu1Change(QObject* sender, TMenuItem* source, bool rebuild);
+    void ToolButton2Click(QObject* sender);
+    void ToolButton9Click(QObject* sender);
+    void ToolButton11Click(QObject* sender);
+    void N5Click(QObject* sender);
+
+private:
+    // The window description: creates every control and component with its properties.
+    void CreateComponents();
+    void CreateControls();
+    void CreateToolBar();
+    void CreateMenus();
+    void CreateDialogsAndCoders();
+    void BindHandlers();
+    // A radio button's handler: takes the code if checked, unchecks the other group, sets But's caption.
+    void SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
+                      const QString& butCaption);
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "LinkOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void DesktopLinkOpener::open(const QString& link) {
+    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+}
+
+namespace {
+
+LinkOpener* g_opener = nullptr;
+
+} // namespace
+
+LinkOpener& linkOpener() {
+    static DesktopLinkOpener desktop;
+    return g_opener != nullptr ? *g_opener : desktop;
+}
+
+void setLinkOpener(LinkOpener* opener) {
+    g_opener = opener;
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "Events.h"
+
+#include "Application.h"
+
+#include "Exception.h"
+
+#include <exception>
+#include <string>
+
+void RunGuarded(const std::function<void()>& body) noexcept {
+    std::string message;
+    try {
+        body();
+        return;
+    } catch (const Exception& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown exception";
+    }
+    try {
+        if (Application)
+            Application->ShowException(message);
+    } catch (...) {
+        // The report itself failed (out of memory, say): nothing is left that could tell the user.
+    }
+}
+
+void FireGuarded(const TNotifyEvent& handler, QObject* sender) noexcept {
+    if (handler)
+        RunGuarded([&] { handler(sender); });
+}

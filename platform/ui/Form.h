@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Component.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+class QVBoxLayout;
+class TMainMenu;
+
+// Results of ShowModal; setting ModalResult to anything but mrNone ends a modal form.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+enum class TFormPosition { Designed, ScreenCenter };
+
+// Single: a fixed-size window with system menu, minimize and close buttons. Dialog: fixed size,
+// close button only. None: no frame at all (the form draws its own caption strip).
+enum class TFormBorderStyle { Single, Dialog, None };
+
+// Decides whether the form may close; set canClose to false to refuse.
+using TCloseQueryEvent = std::function<void(QObject* sender, bool& canClose)>;
+
+// A top-level window: caption, a fixed client area (below the main menu, if any) on which the
+// controls sit at pixel positions, shown normally or modally with a nested event loop.
+class TForm : public QWidget {
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The controls' parent: the client area below the menu bar.
+    QWidget* Client() const { return m_client; }
+    void SetClientSize(int width, int height);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption);
+
+    void SetMainMenu(TMainMenu* menu);
+    void SetPosition(TFormPosition position) { m_position = position; }
+    void SetBorderStyle(TFormBorderStyle style);
+
+    // Owner of the form's non-visual components that are not Qt objects (the coders).
+    TComponent* ComponentOwner() { return &m_components; }
+
+    void Show();
+    // Shows the form modal to the whole application and returns its ModalResult once it closes.
+    int ShowModal();
+    bool IsModal() const { return m_modalLoop != nullptr; }
+    int ModalResult() const { return m_modalResult; }
+    // While modal, a result other than mrNone closes the form if its close query allows it.
+    void SetModalResult(int result);
+    // Asks the close query first; closing the main form ends the program.
+    void Close();
+
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool CloseQuery();
+    void PlaceOnScreen();
+    void Finish();
+
+    QWidget* m_client;
+    QVBoxLayout* m_layout;
+    TComponent m_components{nullptr};
+    TFormPosition m_position = TFormPosition::Designed;
+    QEventLoop* m_modalLoop = nullptr;
+    int m_modalResult = mrNone;
+    bool m_placed = false;
+};

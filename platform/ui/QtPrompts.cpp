@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "QtPrompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QtPrompts& RealPrompts() {
+    static QtPrompts prompts;
+    return prompts;
+}
+
+Prompts* g_installed = nullptr;
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageResult FromQt(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageResult::Ok;
+    case QMessageBox::Yes:
+        return MessageResult::Yes;
+    case QMessageBox::No:
+        return MessageResult::No;
+    default:
+        return MessageResult::Cancel;
+    }
+}
+
+// A name typed without an extension gets the dialog's default extension, as the dialogs did.
+QString WithDefaultExtension(const QString& path, QString defaultExt) {
+    defaultExt.remove(0, defaultExt.lastIndexOf(QLatin1Char('.')) + 1);
+    if (defaultExt.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultExt;
+}
+
+} // namespace
+
+Prompts& ActivePrompts() {
+    return g_installed ? *g_installed : RealPrompts();
+}
+
+void SetActivePrompts(Prompts* prompts) {
+    g_installed = prompts;
+}
+
+QStringList QtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (parts[i].contains(QLatin1Char('(')) ? parts[i] : parts[i] + QStringLiteral(" (") + patterns + ')');
+    }
+    return filters;
+}
+
+MessageResult QtPrompts::ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
+                                     MessageButtons buttons) {
+    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), owner);
+    return FromQt(box.exec());
+}
+
+std::optional<QString> QtPrompts::ChooseFile(QWidget* owner, const FileDialogRequest& request) {
+    QFileDialog dialog(owner, request.title);
+    const bool saving = request.kind == FileDialogKind::Save;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The open dialog accepts a name that does not exist, and saving replaces without asking.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(QtNameFilters(request.filter));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return WithDefaultExtension(dialog.selectedFiles().constFirst(), request.defaultExt);
+}

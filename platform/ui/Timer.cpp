@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "Timer.h"
+
+#include <QTimer>
+
+TTimer::TTimer(QObject* owner, const QString& name) : QObject(owner), m_timer(new QTimer(this)) {
+    setObjectName(name);
+    m_timer->setInterval(1000);
+    m_timer->start();
+    connect(m_timer, &QTimer::timeout, this, [this] { FireGuarded(OnTimer, this); });
+}
+
+int TTimer::Interval() const {
+    return m_timer->interval();
+}
+
+void TTimer::SetInterval(int milliseconds) {
+    m_timer->setInterval(milliseconds);
+}
+
+bool TTimer::Enabled() const {
+    return m_timer->isActive();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled)
+        m_timer->start();
+    else
+        m_timer->stop();
+}

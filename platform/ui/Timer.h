@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Events.h"
+
+#include <QObject>
+
+class QTimer;
+
+// A timer on the user-interface thread: OnTimer runs every Interval milliseconds while enabled,
+// also while a modal window or message box is open.
+class TTimer : public QObject {
+public:
+    TTimer(QObject* owner, const QString& name);
+
+    int Interval() const;
+    void SetInterval(int milliseconds);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
+    TNotifyEvent OnTimer;
+
+private:
+    QTimer* m_timer;
+};

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "LinkOpener.h"
+
+#include <QStringList>
+
+// Stands in for the desktop while it lives: records every link it is asked to open.
+class RecordingLinkOpener : public LinkOpener {
+public:
+    RecordingLinkOpener() { setLinkOpener(this); }
+    ~RecordingLinkOpener() override { setLinkOpener(nullptr); }
+    RecordingLinkOpener(const RecordingLinkOpener&) = delete;
+    RecordingLinkOpener& operator=(const RecordingLinkOpener&) = delete;
+
+    void open(const QString& link) override { opened << link; }
+
+    QStringList opened;
+};

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End to end: the built voduvi in a real X server (Xvfb) with a window manager (openbox), driven
+# by xdotool as a person would: type into the upper field, press Process, copy the lower field and
+# read it back through the clipboard.
+set -euo pipefail
+
+voduvi=$(realpath "$1")
+if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
+    export VODUVI_E2E_INSIDE=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$voduvi"
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$workdir/voduvi.log" >&2
+    exit 1
+}
+
+# Polls a condition for up to ten seconds.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+workdir=$(mktemp -d)
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+openbox_pid=$!
+voduvi_pid=
+trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
+
+# The program starts only once the window manager runs, or its window may never be managed.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_ready || fail "openbox did not start"
+"$voduvi" >"$workdir/voduvi.log" 2>&1 &
+voduvi_pid=$!
+wait_for xdotool search --onlyvisible --name '^Voduvi$' || fail "no window \"Voduvi\" appeared"
+window=$(xdotool search --onlyvisible --name '^Voduvi$' | head -1)
+xdotool windowactivate --sync "$window"
+
+# The upper field sits at 6,39 (330 x 98) in the client area under the menu bar; the lower one
+# at 6,141. A click into each lands inside whatever the menu bar's height.
+xdotool mousemove --window "$window" 150 100 click 1
+xdotool type --delay 20 'Hello, Voduvi!'
+# From the upper field, Tab reaches the Process button.
+xdotool key Tab space
+xdotool mousemove --window "$window" 150 200 click 1
+xdotool key ctrl+a ctrl+c
+
+expected='SGVsbG8sIFZvZHV2aSE='
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+wait_for test "$(clipboard)" = "$expected" || fail "lower field holds \"$(clipboard)\", expected \"$expected\""
+kill -0 $voduvi_pid || fail "voduvi is gone"
+echo "voduvi encoded the typed text: $expected"

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "Memo.h"
+#include "Application.h"
+
+#include "FakePrompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// Types any characters, as a keyboard layout would deliver them (keyClicks takes Latin-1 only).
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+} // namespace
+
+// The text field's promises, tested only through TMemo's own API and keys sent to it.
+class MemoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_memo = std::make_unique<TMemo>(nullptr, QStringLiteral("Field"));
+        m_changes = 0;
+        m_memo->OnChange = [this](QObject*) { ++m_changes; };
+        m_memo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_memo.get()));
+    }
+    void cleanup() { m_memo.reset(); }
+
+    void assignedTextReadsBack_data() {
+        QTest::addColumn<std::string>("assigned");
+        QTest::addColumn<std::string>("readBack");
+        std::string allButNul;
+        for (int b = 1; b < 256; ++b)
+            allButNul.push_back(static_cast<char>(b));
+        QTest::newRow("plain") << "abc"s
+                               << "abc"s;
+        QTest::newRow("CR LF") << "a\r\nb"s
+                               << "a\r\nb"s;
+        QTest::newRow("lone CR") << "a\rb"s
+                                 << "a\rb"s;
+        QTest::newRow("lone LF") << "a\nb"s
+                                 << "a\nb"s;
+        QTest::newRow("mixed breaks") << "\n\r\r\n\n\r"s
+                                      << "\n\r\r\n\n\r"s;
+        QTest::newRow("final CR LF") << "a\r\n"s
+                                     << "a\r\n"s;
+        QTest::newRow("NUL cuts") << "ab\0cd"s
+                                  << "ab"s;
+        QTest::newRow("NUL first") << "\0ab"s
+                                   << ""s;
+        QTest::newRow("every byte but NUL") << allButNul << allButNul;
+        QTest::newRow("Windows-1251") << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s
+                                      << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s;
+    }
+    void assignedTextReadsBack() {
+        QFETCH(std::string, assigned);
+        QFETCH(std::string, readBack);
+        m_memo->SetText(assigned);
+        QCOMPARE(m_memo->Text(), readBack);
+        QCOMPARE(m_changes, assigned.empty() ? 0 : 1);
+    }
+
+    void equalTextRunsNoHandler() {
+        m_memo->SetText("abc");
+        m_memo->SetText("abc");
+        QCOMPARE(m_changes, 1);
+    }
+
+    // The comparison is with the whole assigned text, so a text with a NUL is assigned every time.
+    void textWithNulIsAssignedAgain() {
+        m_memo->SetText("ab\0cd"s);
+        m_memo->SetText("ab\0cd"s);
+        QCOMPARE(m_memo->Text(), "ab"s);
+        QCOMPARE(m_changes, 2);
+    }
+
+    void clearRunsNoHandler() {
+        m_memo->SetText("abc");
+        m_memo->Clear();
+        QCOMPARE(m_memo->Text(), ""s);
+        QVERIFY(m_memo->IsEmpty());
+        QCOMPARE(m_changes, 1);
+    }
+
+    void enterGivesCrLfAndEveryKeyRunsTheHandler() {
+        QTest::keyClicks(m_memo.get(), QStringLiteral("ab"));
+        QTest::keyClick(m_memo.get(), Qt::Key_Return);
+        QTest::keyClick(m_memo.get(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(m_memo.get(), QStringLiteral("c"));
+        QCOMPARE(m_memo->Text(), "ab\r\n\r\nc"s);
+        QCOMPARE(m_changes, 5);
+        QTest::keyClick(m_memo.get(), Qt::Key_Backspace);
+        QCOMPARE(m_memo->Text(), "ab\r\n\r\n"s);
+        QCOMPARE(m_changes, 6);
+    }
+
+    void typedCharactersOutsideTheCodePageBecomeQuestionMarks() {
+        Type(m_memo.get(), QString::fromUtf8("Жж€中"));
+        QCOMPARE(m_memo->Text(), "\xC6\xE6\x88?"s);
+    }
+
+    void typingKeepsAssignedLoneBreaks() {
+        m_memo->SetText("a\rb\nc");
+        QTest::keyClick(m_memo.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_memo.get(), QStringLiteral("d"));
+        QCOMPARE(m_memo->Text(), "a\rb\ncd"s);
+    }
+
+    void pasteTurnsBreaksIntoCrLfAndStopsAtNul() {
+        QApplication::clipboard()->setText(QString::fromUtf8("x\ny\rz\r\nЯ中\0tail", 20));
+        m_memo->PasteFromClipboard();
+        QCOMPARE(m_memo->Text(), "x\r\ny\r\nz\r\n\xDF?"s);
+        QCOMPARE(m_changes, 1);
+    }
+
+    void copyGivesTheBytesAsPlainText() {
+        m_memo->SetText("a\rb\r\nc");
+        m_memo->SelectAll();
+        QCOMPARE(m_memo->SelLength(), 5);
+        m_memo->CopyToClipboard();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a\rb\nc"));
+        QCOMPARE(m_changes, 1);
+    }
+
+    void editOperationsRunTheHandlerOnce() {
+        m_memo->SetText("abc");
+        m_memo->SelectAll();
+        m_memo->CutToClipboard();
+        QCOMPARE(m_memo->Text(), ""s);
+        QCOMPARE(m_changes, 2);
+        QVERIFY(m_memo->CanUndo());
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(), "abc"s);
+        QCOMPARE(m_changes, 3);
+        m_memo->SelectAll();
+        m_memo->ClearSelection();
+        QCOMPARE(m_memo->Text(), ""s);
+        QCOMPARE(m_changes, 4);
+    }
+
+    // What a handler throws during an edit that our code started reaches that code.
+    void handlerErrorOfAnEditReachesTheCaller() {
+        m_memo->SetText("abc");
+        m_memo->OnChange = [](QObject*) { throw std::runtime_error("boom"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memo->SetText("abd"));
+        m_memo->SelectAll();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memo->ClearSelection());
+    }
+
+private:
+    std::unique_ptr<TMemo> m_memo;
+    int m_changes = 0;
+};
+
+QTEST_MAIN(MemoTest)
+#include "MemoTest.moc"
