@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -39,13 +41,17 @@ int Fail(const std::string& message) {
 // Reads every byte of the descriptor; false with errno set on failure.
 bool ReadAll(int fd, std::string& data) {
     struct stat info {};
+    // Memory stays input plus output: one byte more than the file lets the read that finds its end
+    // happen without growing the text.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        data.reserve(static_cast<std::size_t>(info.st_size)); // memory stays input plus output
+        data.reserve(static_cast<std::size_t>(info.st_size) + 1);
     constexpr std::size_t kChunk = 1 << 20;
     for (;;) {
         const std::size_t used = data.size();
-        data.resize(used + kChunk);
-        const ssize_t got = ::read(fd, data.data() + used, kChunk);
+        const std::size_t room = data.capacity() - used;
+        const std::size_t chunk = room > 0 ? std::min(room, kChunk) : kChunk;
+        data.resize(used + chunk);
+        const ssize_t got = ::read(fd, data.data() + used, chunk);
         data.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
         if (got == 0)
             return true;
@@ -74,6 +80,21 @@ bool WriteOutput(const std::string& data, std::string& error) {
     return ok;
 }
 
+// Coding a big text touches hundreds of megabytes of fresh memory, and on 4 KiB pages the page
+// faults cost more than the coding itself. glibc backs its large blocks with transparent huge
+// pages when its tunable asks for that, and reads tunables only at start-up: so the program starts
+// itself once more with the tunable added, unless the caller has chosen a setting.
+void RestartWithHugePages(char** argv) {
+    constexpr std::string_view kTunable = "glibc.malloc.hugetlb";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::string_view(tunables).find(kTunable) != std::string_view::npos)
+        return;
+    const std::string value =
+        (tunables && *tunables ? std::string(tunables) + ":" : std::string()) + std::string(kTunable) + "=1";
+    if (::setenv("GLIBC_TUNABLES", value.c_str(), 1) == 0)
+        ::execv("/proc/self/exe", argv); // returns only when it fails: then go on as we are
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +109,7 @@ int main(int argc, char** argv) {
     if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
         return UsageError();
 
+    RestartWithHugePages(argv);
     std::string input, error;
     if (!ReadInput(argc == 4 ? argv[3] : "", input, error))
         return Fail(error);

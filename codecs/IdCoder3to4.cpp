@@ -90,8 +90,8 @@ std::size_t TIdDecoder4to3::DecodeInPlace(char* text, std::size_t length) const 
         const std::uint32_t t3 = table[static_cast<unsigned char>(g[2])];
         const std::uint32_t t4 = table[static_cast<unsigned char>(g[3])];
         // Only characters whose bits reach a byte that is output must be in the alphabet.
-        const bool invalid = t1 == kNotInAlphabet || t2 == kNotInAlphabet ||
-                             (bytes >= 2 && t3 == kNotInAlphabet) || (bytes == 3 && t4 == kNotInAlphabet);
+        const bool invalid = t1 == kNotInAlphabet || t2 == kNotInAlphabet || (bytes >= 2 && t3 == kNotInAlphabet) ||
+                             (bytes == 3 && t4 == kNotInAlphabet);
         if (invalid)
             throw EIdException("Invalid character in DecodeToStream.");
         const std::uint32_t v = (t1 << 18) | (t2 << 12) | (t3 << 6) | t4;

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsSkippedBlank(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
+bool IsSkippedBlank(char c) {
+    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
+}
 
 } // namespace
 

@@ -38,22 +38,37 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 
 constexpr int kNoNextByte = -1;
 
+// Escapes stand a few characters apart in most encoded texts: such short pieces are cheaper to
+// handle byte by byte than through a library call.
+constexpr std::size_t kShortPiece = 16;
+
+// Copies piece to to, which lies at or before it in the same buffer.
+void MoveToFront(std::string_view piece, char* to) {
+    if (piece.data() == to)
+        return;
+    if (piece.size() > kShortPiece) {
+        std::memmove(to, piece.data(), piece.size());
+        return;
+    }
+    for (const char c : piece)
+        *to++ = c;
+}
+
 // The encoded text as it grows: the finished lines, each closed by "=" and CR LF, then the current
-// line. Written through a pointer into a buffer kept ahead of it by Reserve.
+// line. Written through a pointer into a buffer kept ahead of it by MakeRoomFor.
 class EncodedText {
 public:
-    EncodedText() : m_out(m_text.data()) {}
+    // Reserves, once, the most that totalBytes can give, so the text never moves while it grows;
+    // only the part that is written is ever touched.
+    explicit EncodedText(std::size_t totalBytes) {
+        m_text.reserve(MostFor(totalBytes));
+        m_out = m_text.data();
+    }
 
-    // Makes room for the output of the next byteCount bytes: at most 3 characters each, plus a
-    // soft line break after every 72 of them.
-    void Reserve(std::size_t byteCount) {
+    // Gives the text room for the output of the next byteCount bytes.
+    void MakeRoomFor(std::size_t byteCount) {
         const std::size_t used = Used();
-        const std::size_t need = used + byteCount * 4 + 8;
-        if (need <= m_text.size())
-            return;
-        if (need > m_text.capacity())
-            m_text.reserve(std::max(need, m_text.capacity() * 2));
-        m_text.resize(need);
+        m_text.resize(used + MostFor(byteCount));
         m_out = m_text.data() + used;
     }
 
@@ -87,6 +102,9 @@ public:
     }
 
 private:
+    // At most 3 characters a byte, and a soft line break (3 more) after at least 72 of them.
+    static std::size_t MostFor(std::size_t byteCount) { return byteCount * 3 + byteCount / 8 + 8; }
+
     std::size_t Used() const { return static_cast<std::size_t>(m_out - m_text.data()); }
 
     void AppendLiteral(unsigned char byte) {
@@ -110,7 +128,7 @@ private:
     }
 
     std::string m_text;
-    char* m_out;
+    char* m_out = nullptr;
     int m_lineLength = 0;
 };
 
@@ -128,7 +146,7 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
     std::array<unsigned char, kChunk + 1> buffer;
     std::size_t held = 0;
     std::int64_t consumed = 0;
-    EncodedText out;
+    EncodedText out(static_cast<std::size_t>(total));
     while (consumed < total) {
         const std::int64_t chunk = std::min<std::int64_t>(kChunk, total - consumed);
         const std::int64_t got = source.Read(buffer.data() + held, chunk);
@@ -136,7 +154,7 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
             break;
         consumed += got;
         const std::size_t available = held + static_cast<std::size_t>(got);
-        out.Reserve(available);
+        out.MakeRoomFor(available - 1);
         for (std::size_t i = 0; i + 1 < available; ++i)
             out.Append(buffer[i], buffer[i + 1]);
         buffer[0] = buffer[available - 1];
@@ -145,7 +163,7 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
             break;
     }
     if (held > 0) {
-        out.Reserve(1);
+        out.MakeRoomFor(1);
         out.Append(buffer[0], kNoNextByte);
     }
     return out.Finish();
@@ -164,8 +182,7 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
     std::string_view working(text);
     while (!working.empty()) {
         const std::string_view plain = CutAtDelimiter(working, '=', m_codePage);
-        if (plain.data() != out + produced)
-            std::memmove(out + produced, plain.data(), plain.size());
+        MoveToFront(plain, out + produced);
         produced += plain.size();
         if (working.empty())
             break;
@@ -211,8 +228,14 @@ void TrimTrailingBlanks(std::string& text) {
 std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage) {
     std::size_t at = working.size();
     if (!codePage.HasLeadBytes()) {
-        if (const void* found = std::memchr(working.data(), delimiter, working.size()))
-            at = static_cast<std::size_t>(static_cast<const char*>(found) - working.data());
+        std::size_t i = 0;
+        while (i < working.size() && i < kShortPiece && working[i] != delimiter)
+            ++i;
+        if (i < working.size() && working[i] == delimiter)
+            at = i;
+        else if (i < working.size())
+            if (const void* found = std::memchr(working.data() + i, delimiter, working.size() - i))
+                at = static_cast<std::size_t>(static_cast<const char*>(found) - working.data());
     } else {
         for (std::size_t i = 0; i < working.size();) {
             const auto byte = static_cast<unsigned char>(working[i]);

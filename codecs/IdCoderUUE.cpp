@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -29,37 +28,51 @@ bool IsFramingLine(std::string_view line) {
     return line.starts_with("begin ") || (line.starts_with("end") && IsBlankLine(line.substr(3)));
 }
 
-// Moves the groups of each 45-byte line to its place and adds its length character and CR LF.
-// Works backwards in the one buffer: every line moves to a later position than it had.
-std::string BreakIntoLines(std::string groups, std::size_t byteCount, const std::string& alphabet) {
-    const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
-    const std::size_t groupChars = groups.size();
-    groups.resize(groupChars + lines + 2 * (lines - 1));
-    char* text = groups.data();
-    for (std::size_t line = lines; line-- > 0;) {
-        const bool last = line + 1 == lines;
-        const std::size_t from = line * kLineGroupChars;
-        const std::size_t to = line * (1 + kLineGroupChars + 2);
-        const std::size_t chars = last ? groupChars - from : kLineGroupChars;
-        std::memmove(text + to + 1, text + from, chars);
-        text[to] = alphabet[last ? byteCount - line * kLineBytes : kLineBytes];
-        if (!last) {
-            text[to + 1 + chars] = '\r';
-            text[to + 2 + chars] = '\n';
-        }
-    }
-    return groups;
-}
+// Texts of many lines are encoded a block of whole lines at a time, so the groups pass through a
+// small buffer on their way into the lines.
+constexpr std::int64_t kBlockBytes = kLineBytes * 1024;
 
 } // namespace
 
 std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
+    const std::int64_t byteCount = std::min<std::int64_t>(count, source.Size() - source.Position());
+    if (byteCount > static_cast<std::int64_t>(kOneLineMaxBytes)) {
+        if (count != kAllBytes && count % 3 > 0)
+            throw EIdException("Uneven size in Encode.");
+        return EncodeLines(source, count, static_cast<std::size_t>(byteCount));
+    }
     const std::int64_t start = source.Position();
     std::string groups = TIdEncoder3to4::Encode(source, count);
-    const auto byteCount = static_cast<std::size_t>(source.Position() - start);
-    if (byteCount <= kOneLineMaxBytes)
-        return CodingTable()[byteCount] + groups;
-    return BreakIntoLines(std::move(groups), byteCount, CodingTable());
+    return CodingTable()[static_cast<std::size_t>(source.Position() - start)] + groups;
+}
+
+std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount) {
+    const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
+    std::string text((byteCount + 2) / 3 * 4 + lines + 2 * (lines - 1), '\0');
+    char* out = text.data();
+    std::size_t done = 0;
+    while (done < byteCount) {
+        // Blocks are whole lines and so multiples of 3; the last one asks for what the caller did.
+        const bool lastBlock = byteCount - done <= static_cast<std::size_t>(kBlockBytes);
+        const std::int32_t ask = !lastBlock           ? static_cast<std::int32_t>(kBlockBytes)
+                                 : count == kAllBytes ? kAllBytes
+                                                      : count - static_cast<std::int32_t>(done);
+        const std::string groups = TIdEncoder3to4::Encode(source, ask);
+        const std::size_t blockBytes = lastBlock ? byteCount - done : static_cast<std::size_t>(kBlockBytes);
+        for (std::size_t from = 0; from < groups.size(); from += kLineGroupChars) {
+            const std::size_t chars = std::min(kLineGroupChars, groups.size() - from);
+            const std::size_t lineBytes = std::min(kLineBytes, blockBytes - from / kLineGroupChars * kLineBytes);
+            *out++ = CodingTable()[lineBytes];
+            std::memcpy(out, groups.data() + from, chars);
+            out += chars;
+            if (out != text.data() + text.size()) {
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+        }
+        done += blockBytes;
+    }
+    return text;
 }
 
 void TIdDecoderUUEBase::DecodeToStream(std::string text, TStream& dest) {

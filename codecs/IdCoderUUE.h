@@ -17,6 +17,9 @@ public:
 
 protected:
     using TIdEncoder3to4::TIdEncoder3to4;
+
+private:
+    std::string EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount);
 };
 
 class TIdDecoderUUEBase : public TIdDecoder4to3 {

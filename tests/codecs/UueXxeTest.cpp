@@ -83,6 +83,17 @@ TEST(UueXxeEncode, CountsAndAlphabets) {
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_EQ(xxe.Encode(stream, 3), "1MK7X");
     EXPECT_EQ(stream.Position(), 3);
+
+    // The same holds for texts of many lines.
+    const std::string longText(100, 'a');
+    stream.AttachMemory(longText.data(), 100);
+    EXPECT_THROW(uue.Encode(stream, 91), EIdException);
+    EXPECT_EQ(stream.Position(), 0);
+    EXPECT_EQ(uue.Encode(stream, 90), "M" + Repeat("86%A", 15) + "\r\nM" + Repeat("86%A", 15));
+    EXPECT_EQ(stream.Position(), 90);
+    stream.SetPosition(30);
+    EXPECT_EQ(uue.Encode(stream, 99), "M" + Repeat("86%A", 15) + "\r\n9" + Repeat("86%A", 8) + "80``");
+    EXPECT_EQ(stream.Position(), 100);
 }
 
 struct DecodeCase {
