@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -200,8 +201,10 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
         else
             out[produced++] = static_cast<char>(value);
     }
-    if (produced > 0)
-        dest.WriteBuffer(out, static_cast<std::int64_t>(produced));
+    if (produced == 0)
+        return;
+    text.resize(produced);
+    dest.WriteOwned(std::move(text));
 }
 
 namespace QuotedPrintable {

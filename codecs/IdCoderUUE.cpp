@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -102,8 +103,7 @@ void TIdDecoderUUEBase::DecodeLines(std::string_view text, TStream& dest, bool s
             p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
     }
     const std::size_t produced = DecodeInPlace(groups.data(), groups.size());
-    if (produced > 0)
-        dest.WriteBuffer(groups.data(), static_cast<std::int64_t>(produced));
+    WriteDecoded(std::move(groups), produced, dest);
 }
 
 // Appends the groups that the line's length character asks for: the line's own characters, the

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev libgl-dev libjpeg62-turbo-dev libx11-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
     xvfb xauth openbox xdotool xclip x11-xkb-utils fonts-dejavu-core
 )
 
