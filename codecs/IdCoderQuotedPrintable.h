@@ -4,6 +4,8 @@
 #include "AnsiCodePage.h"
 #include "IdCoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,11 +36,15 @@ private:
     AnsiCodePage m_codePage;
 };
 
-// The steps the two coders are built from.
+// The steps the two coders are built from; the decoder's run for every character, so they are
+// defined here where they can be inlined.
 namespace QuotedPrintable {
 
-// Writes "=" and the byte as two uppercase hex digits to out[0..2].
-void HexEscape(unsigned char byte, char* out);
+// "=" and the byte as two uppercase hex digits.
+constexpr std::array<char, 3> HexEscape(unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return {'=', kHex[byte >> 4], kHex[byte & 15]};
+}
 
 // Removes the run of TAB, LF, CR and space at the end of text and puts back that run's CR and LF
 // characters, in their order.
@@ -47,9 +53,29 @@ void TrimTrailingBlanks(std::string& text);
 // Returns the part of working before the first delimiter and leaves working after it, or returns
 // all of working and leaves it empty. On a double-byte code page the second byte of a character
 // never matches.
-std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage);
+inline std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage) {
+    // Delimiters mostly stand a few characters apart: a short look byte by byte comes first, and
+    // only a long piece goes to memchr.
+    constexpr std::size_t kShortLook = 16;
+    std::size_t at = 0;
+    if (!codePage.HasLeadBytes()) {
+        while (at < working.size() && at < kShortLook && working[at] != delimiter)
+            ++at;
+        if (at == kShortLook)
+            at = std::min(working.find(delimiter, at), working.size());
+    } else {
+        while (at < working.size() && working[at] != delimiter)
+            at += codePage.IsLeadByte(static_cast<unsigned char>(working[at])) && at + 1 < working.size() ? 2 : 1;
+    }
+    const std::string_view before(working.data(), at);
+    working.remove_prefix(at < working.size() ? at + 1 : at);
+    return before;
+}
 
 // Drops up to two leading CR or LF characters from working, in any mix.
-void SkipLineEnds(std::string_view& working);
+inline void SkipLineEnds(std::string_view& working) {
+    for (int i = 0; i < 2 && !working.empty() && (working.front() == '\r' || working.front() == '\n'); ++i)
+        working.remove_prefix(1);
+}
 
 } // namespace QuotedPrintable
