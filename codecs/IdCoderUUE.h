@@ -37,10 +37,11 @@ protected:
     using TIdDecoder4to3::TIdDecoder4to3;
 
     // spacesAreZero: a space in a data line (length character included) stands for the backquote.
-    void DecodeLines(std::string_view text, TStream& dest, bool spacesAreZero) const;
+    void DecodeLines(std::string text, TStream& dest, bool spacesAreZero) const;
 
 private:
-    void AppendLineGroups(std::string_view line, bool spacesAreZero, char zero, std::string& groups) const;
+    std::uint8_t LineByteCount(char lengthChar, bool spacesAreZero) const;
+    void WriteLineGroups(std::string_view line, std::uint8_t count, bool spacesAreZero, char zero, char* groups) const;
     char ZeroCharacter() const;
 };
 

@@ -130,6 +130,8 @@ TEST(UueXxeDecode, TableOfCases) {
         {Method::Uue, "#86)C\n!80\r#86)C\r\n", "abcaabc"s},
         {Method::Xxe, "1MK7X\r\n-ME++\n\r0MK6+", "abcaab"s},
         {Method::Uue, "!80\r\n!80", "aa"s}, // a short line's extension ends at its own line break
+        {Method::Uue, "#86)C\n_\n#86)C", "abc" + std::string(63, '\0') + "abc"},
+        {Method::Xxe, "z\r1MK7X\r", std::string(63, '\0') + "abc"},
         // Blank lines and the framing lines are skipped; the framing test sees the line as it stands.
         {Method::Uue, "\r\n \t\r\n#86)C\r\n\r\n", "abc"s},
         {Method::Uue, "begin 644 notes.txt\r\n#86)C\r\n`\r\nend\r\n", "abc"s},
