@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
+#include "MappedFile.h"
 #include "Methods.h"
 
 #include <fcntl.h>
@@ -110,15 +111,22 @@ int main(int argc, char** argv) {
         return UsageError();
 
     RestartWithHugePages(argv);
+    const std::string_view path = argc == 4 ? argv[3] : "";
+    const bool encode = direction == "encode";
+    // Decoding takes the text over and works in it; encoding only reads it, so a file is mapped.
+    MappedFile mapped;
+    const bool isMapped = encode && !path.empty() && path != "-" && mapped.Map(std::string(path));
     std::string input, error;
-    if (!ReadInput(argc == 4 ? argv[3] : "", input, error))
+    if (!isMapped && !ReadInput(path, input, error))
         return Fail(error);
 
     std::string output;
     try {
         const MethodCoders coders = MakeMethodCoders(method);
-        output =
-            direction == "encode" ? coders.encoder->EncodeText(input) : coders.decoder->DecodeText(std::move(input));
+        if (encode)
+            output = coders.encoder->EncodeText(isMapped ? mapped.Bytes() : std::string_view(input));
+        else
+            output = coders.decoder->DecodeText(std::move(input));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -73,8 +73,11 @@ std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
 
 std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount) {
     const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
-    std::string text((byteCount + 2) / 3 * 4 + lines + 2 * (lines - 1), '\0');
-    char* out = text.data();
+    std::string text;
+    text.reserve((byteCount + 2) / 3 * 4 + lines + 2 * (lines - 1));
+    // Each block's lines are formed in a small buffer and appended whole: the big text is written
+    // once and never filled beforehand.
+    std::string block(kBlockBytes / kLineBytes * (1 + kLineGroupChars + 2), '\0');
     std::size_t done = 0;
     while (done < byteCount) {
         // Blocks are whole lines and so multiples of 3; the last one asks for what the caller did.
@@ -84,18 +87,19 @@ std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, 
                                                       : count - static_cast<std::int32_t>(done);
         const std::string groups = TIdEncoder3to4::Encode(source, ask);
         const std::size_t blockBytes = lastBlock ? byteCount - done : static_cast<std::size_t>(kBlockBytes);
+        char* out = block.data();
         for (std::size_t from = 0; from < groups.size(); from += kLineGroupChars) {
             const std::size_t chars = std::min(kLineGroupChars, groups.size() - from);
             const std::size_t lineBytes = std::min(kLineBytes, blockBytes - from / kLineGroupChars * kLineBytes);
             *out++ = CodingTable()[lineBytes];
             std::memcpy(out, groups.data() + from, chars);
             out += chars;
-            if (out != text.data() + text.size()) {
-                *out++ = '\r';
-                *out++ = '\n';
-            }
+            *out++ = '\r';
+            *out++ = '\n';
         }
         done += blockBytes;
+        // No CR LF after the last line.
+        text.append(block.data(), static_cast<std::size_t>(out - block.data()) - (done == byteCount ? 2 : 0));
     }
     return text;
 }
