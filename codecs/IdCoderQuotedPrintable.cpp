@@ -62,18 +62,23 @@ int HexValue(char c) {
     return kHexValues[static_cast<unsigned char>(c)];
 }
 
-// Copies piece to to, which lies at or before it in the same buffer; returns the end of the copy.
-// Pieces between escapes are mostly short, and cheaper to copy byte by byte than through memmove.
-char* MoveToFront(std::string_view piece, char* to) {
-    if (piece.data() == to)
-        return to + piece.size();
-    if (piece.size() > 16) {
-        std::memmove(to, piece.data(), piece.size());
-        return to + piece.size();
+// Decodes from the front of working what most texts are made of, plain bytes and "=" with two hex
+// digits, as the general steps would, and stops before anything else: an "=" without two digits
+// after it, or the last two characters. One tight loop instead of a search and a copy per escape.
+// Single-byte code pages only.
+char* DecodeCommonRun(std::string_view& working, char* out) {
+    const char* p = working.data();
+    const char* const end = p + working.size();
+    while (end - p >= 3) {
+        const int high = HexValue(p[1]), low = HexValue(p[2]);
+        const bool escape = *p == '=';
+        if (escape && (high | low) < 0)
+            break;
+        *out++ = escape ? static_cast<char>(high * 16 + low) : *p;
+        p += escape ? 3 : 1;
     }
-    for (const char c : piece)
-        *to++ = c;
-    return to;
+    working = std::string_view(p, static_cast<std::size_t>(end - p));
+    return out;
 }
 
 // The encoded text as it grows: the finished lines, each closed by "=" and CR LF, then the current
@@ -190,8 +195,14 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
     // the front of the text's own buffer, never reaching the part still to be read.
     char* out = text.data();
     std::string_view working(text);
+    const bool singleByte = !m_codePage.HasLeadBytes();
     while (!working.empty()) {
-        out = MoveToFront(CutAtDelimiter(working, '=', m_codePage), out);
+        if (singleByte) {
+            out = DecodeCommonRun(working, out);
+            if (working.empty())
+                break;
+        }
+        out = CutAtDelimiter(working, '=', m_codePage, out);
         if (working.empty())
             break;
         // A lead byte is never a hex digit, so this plain byte test is also the character-aware one.

@@ -4,7 +4,6 @@
 #include "AnsiCodePage.h"
 #include "IdCoder.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +35,7 @@ private:
     AnsiCodePage m_codePage;
 };
 
-// The steps the two coders are built from; the decoder's run for every character, so they are
-// defined here where they can be inlined.
+// The steps the two coders are built from.
 namespace QuotedPrintable {
 
 // "=" and the byte as two uppercase hex digits.
@@ -50,26 +48,26 @@ constexpr std::array<char, 3> HexEscape(unsigned char byte) {
 // characters, in their order.
 void TrimTrailingBlanks(std::string& text);
 
-// Returns the part of working before the first delimiter and leaves working after it, or returns
-// all of working and leaves it empty. On a double-byte code page the second byte of a character
-// never matches.
-inline std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage) {
-    // Delimiters mostly stand a few characters apart: a short look byte by byte comes first, and
-    // only a long piece goes to memchr.
-    constexpr std::size_t kShortLook = 16;
-    std::size_t at = 0;
-    if (!codePage.HasLeadBytes()) {
-        while (at < working.size() && at < kShortLook && working[at] != delimiter)
-            ++at;
-        if (at == kShortLook)
-            at = std::min(working.find(delimiter, at), working.size());
+// Moves the part of working before the first delimiter to out and returns the end of what it
+// moved; leaves working after that delimiter, or empty when there is none. out may lie at or before
+// working in the same buffer. On a double-byte code page the second byte of a character never
+// matches.
+inline char* CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage, char* out) {
+    const char* p = working.data();
+    const char* const end = p + working.size();
+    if (codePage.HasLeadBytes()) {
+        while (p < end && *p != delimiter) {
+            const bool pair = codePage.IsLeadByte(static_cast<unsigned char>(*p)) && end - p > 1;
+            *out++ = *p++;
+            if (pair)
+                *out++ = *p++;
+        }
     } else {
-        while (at < working.size() && working[at] != delimiter)
-            at += codePage.IsLeadByte(static_cast<unsigned char>(working[at])) && at + 1 < working.size() ? 2 : 1;
+        while (p < end && *p != delimiter)
+            *out++ = *p++;
     }
-    const std::string_view before(working.data(), at);
-    working.remove_prefix(at < working.size() ? at + 1 : at);
-    return before;
+    working = p < end ? std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)) : std::string_view(end, 0);
+    return out;
 }
 
 // Drops up to two leading CR or LF characters from working, in any mix.
