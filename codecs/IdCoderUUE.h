@@ -59,7 +59,7 @@ class TIdDecoderUUE : public TIdDecoderUUEBase {
 public:
     explicit TIdDecoderUUE(TComponent* owner) : TIdDecoderUUEBase(owner, UueDecodeTable, '~') {}
 
-    // Spaces count as backquotes (some mailers turned them into spaces); framing lines are
+    // Spaces count as backquotes (older encoders wrote a space for 0); framing lines are
     // recognised before that, on the line as it stands.
     void DecodeToStream(std::string text, TStream& dest) override;
 };
