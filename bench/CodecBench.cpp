@@ -4,6 +4,9 @@
 // Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
 #include "IdCoderMIME.h"
+#include "IdCoderQuotedPrintable.h"
+#include "IdCoderUUE.h"
+#include "IdCoderXXE.h"
 #include "kernels/Base64Kernels.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +40,9 @@ struct TBenchCoder {
 
 const TBenchCoder kCoders[] = {
     {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>, true},
+    {"UUE", MakeEncoder<TIdEncoderUUE>, MakeDecoder<TIdDecoderUUE>, false},
+    {"XXE", MakeEncoder<TIdEncoderXXE>, MakeDecoder<TIdDecoderXXE>, false},
+    {"QuotedPrintable", MakeEncoder<TIdEncoderQuotedPrintable>, MakeDecoder<TIdDecoderQuotedPrintable>, false},
 };
 
 const std::string& Text() {

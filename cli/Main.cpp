@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
 #include "Base64Pieces.h"
+#include "MappedFile.h"
 #include "Methods.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,17 +43,22 @@ int Fail(const std::string& message) {
 // Reads every byte of the descriptor; false with errno set on failure.
 bool ReadAll(int fd, std::string& data) {
     struct stat info {};
+    // Memory stays input plus output: one byte more than the file lets the read that finds its end
+    // happen without growing the text.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        data.reserve(static_cast<std::size_t>(info.st_size)); // memory stays input plus output
-    char chunk[1 << 16];
+        data.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    constexpr std::size_t kChunk = 1 << 20;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const std::size_t used = data.size();
+        const std::size_t room = data.capacity() - used;
+        const std::size_t chunk = room > 0 ? std::min(room, kChunk) : kChunk;
+        data.resize(used + chunk);
+        const ssize_t got = ::read(fd, data.data() + used, chunk);
+        data.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
         if (got == 0)
             return true;
         if (got < 0 && errno != EINTR)
             return false;
-        if (got > 0)
-            data.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
@@ -75,18 +83,37 @@ bool OpenInput(std::string_view path, Input& input, std::string& error) {
 }
 
 // The whole input through EncodeText or DecodeText, and the whole result out with one write.
+// Decoding takes the text over and works in it; encoding only reads it, so a file is mapped.
 bool CodeWhole(const MethodCoders& coders, bool encode, const Input& input, std::string& error) {
+    MappedFile mapped;
+    const bool isMapped = encode && input.owned && mapped.Map(input.name);
     std::string data;
-    if (!ReadAll(input.fd, data)) {
+    if (!isMapped && !ReadAll(input.fd, data)) {
         error = input.name + ": " + std::strerror(errno);
         return false;
     }
-    const std::string output = encode ? coders.encoder->EncodeText(data) : coders.decoder->DecodeText(std::move(data));
+    const std::string output = encode ? coders.encoder->EncodeText(isMapped ? mapped.Bytes() : std::string_view(data))
+                                      : coders.decoder->DecodeText(std::move(data));
     if (!WriteAll(STDOUT_FILENO, output)) {
         error = std::string("standard output: ") + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+// Coding a big text touches hundreds of megabytes of fresh memory, and on 4 KiB pages the page
+// faults cost more than the coding itself. glibc backs its large blocks with transparent huge
+// pages when its tunable asks for that, and reads tunables only at start-up: so the program starts
+// itself once more with the tunable added, unless the caller has chosen a setting.
+void RestartWithHugePages(char** argv) {
+    constexpr std::string_view kTunable = "glibc.malloc.hugetlb";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::string_view(tunables).find(kTunable) != std::string_view::npos)
+        return;
+    const std::string value =
+        (tunables && *tunables ? std::string(tunables) + ":" : std::string()) + std::string(kTunable) + "=1";
+    if (::setenv("GLIBC_TUNABLES", value.c_str(), 1) == 0)
+        ::execv("/proc/self/exe", argv); // returns only when it fails: then go on as we are
 }
 
 } // namespace
@@ -103,6 +130,7 @@ int main(int argc, char** argv) {
     if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
         return UsageError();
 
+    RestartWithHugePages(argv);
     MethodCoders coders;
     try {
         coders = MakeMethodCoders(method); // an unknown VODUVI_CODEPAGE raises here

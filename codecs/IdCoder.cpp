@@ -3,7 +3,7 @@
 
 #include <utility>
 
-std::string TIdEncoder::EncodeText(const std::string& text) {
+std::string TIdEncoder::EncodeText(std::string_view text) {
     TIdReadMemoryStream stream;
     stream.AttachMemory(text.data(), static_cast<std::int64_t>(text.size()));
     return Encode(stream, kAllBytes);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The codecs' exception: a fixed English message and nothing else.
 class EIdException : public Exception {
@@ -31,7 +32,7 @@ public:
     virtual std::string Encode(TStream& source, std::int32_t count) = 0;
 
     // Encodes every byte of text, reading it in place.
-    std::string EncodeText(const std::string& text);
+    std::string EncodeText(std::string_view text);
 };
 
 class TIdDecoder : public TIdBaseComponent {

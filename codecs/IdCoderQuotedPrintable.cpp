@@ -2,24 +2,46 @@
 #include "IdCoderQuotedPrintable.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
+
+using QuotedPrintable::HexEscape;
 
 constexpr std::size_t kChunk = 8192;
 // A line is closed as soon as it holds more than this many characters.
 constexpr int kMaxOpenLine = 71;
 
-enum class ByteKind : std::uint8_t { Literal, Escaped, Blank };
+constexpr bool IsLineBreak(unsigned char byte) {
+    return byte == '\r' || byte == '\n';
+}
 
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-    std::array<ByteKind, 256> kinds{};
-    for (int b = 0; b < 256; ++b) {
-        const bool printable = (b >= 0x21 && b <= 0x7E && b != '=') || b == '\r' || b == '\n';
-        kinds[b] = b == '\t' || b == ' ' ? ByteKind::Blank : printable ? ByteKind::Literal : ByteKind::Escaped;
+// The output of each byte: up to three characters, then their count. Entries 0 to 255 are for a
+// byte followed by anything but CR or LF; 256 to 511 for one followed by CR or LF or ending the
+// text, where a TAB or space is escaped too.
+using ByteOutput = std::array<char, 4>;
+
+constexpr std::array<ByteOutput, 512> kByteOutputs = [] {
+    std::array<ByteOutput, 512> outputs{};
+    for (int blanksEscaped = 0; blanksEscaped < 2; ++blanksEscaped) {
+        for (int b = 0; b < 256; ++b) {
+            const bool literal = (b >= 0x21 && b <= 0x7E && b != '=') || IsLineBreak(static_cast<unsigned char>(b)) ||
+                                 ((b == '\t' || b == ' ') && !blanksEscaped);
+            const auto escape = HexEscape(static_cast<unsigned char>(b));
+            outputs[blanksEscaped * 256 + b] =
+                literal ? ByteOutput{static_cast<char>(b), 0, 0, 1} : ByteOutput{escape[0], escape[1], escape[2], 3};
+        }
     }
-    return kinds;
+    return outputs;
+}();
+
+// Where in kByteOutputs the entries for a byte followed by this one begin.
+constexpr std::array<std::uint16_t, 256> kOutputsAfter = [] {
+    std::array<std::uint16_t, 256> starts{};
+    for (int next = 0; next < 256; ++next)
+        starts[next] = IsLineBreak(static_cast<unsigned char>(next)) ? 256 : 0;
+    return starts;
 }();
 
 // Hex digits are looked up, not searched: the value of each byte that, turned to uppercase if it
@@ -36,46 +58,60 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
     return values;
 }();
 
-constexpr int kNoNextByte = -1;
+int HexValue(char c) {
+    return kHexValues[static_cast<unsigned char>(c)];
+}
+
+// Decodes from the front of working what most texts are made of, plain bytes and "=" with two hex
+// digits, as the general steps would, and stops before anything else: an "=" without two digits
+// after it, or the last two characters. One tight loop instead of a search and a copy per escape.
+// Single-byte code pages only.
+char* DecodeCommonRun(std::string_view& working, char* out) {
+    const char* p = working.data();
+    const char* const end = p + working.size();
+    while (end - p >= 3) {
+        const int high = HexValue(p[1]), low = HexValue(p[2]);
+        const bool escape = *p == '=';
+        if (escape && (high | low) < 0)
+            break;
+        *out++ = escape ? static_cast<char>(high * 16 + low) : *p;
+        p += escape ? 3 : 1;
+    }
+    working = std::string_view(p, static_cast<std::size_t>(end - p));
+    return out;
+}
 
 // The encoded text as it grows: the finished lines, each closed by "=" and CR LF, then the current
-// line. Written through a pointer into a buffer kept ahead of it by Reserve.
+// line. Written through a pointer into a buffer kept ahead of it by MakeRoomFor.
 class EncodedText {
 public:
-    EncodedText() : m_out(m_text.data()) {}
+    // Reserves, once, the most that totalBytes can give, so the text never moves while it grows;
+    // only the part that is written is ever touched.
+    explicit EncodedText(std::size_t totalBytes) {
+        m_text.reserve(MostFor(totalBytes));
+        m_out = m_text.data();
+    }
 
-    // Makes room for the output of the next byteCount bytes: at most 3 characters each, plus a
-    // soft line break after every 72 of them.
-    void Reserve(std::size_t byteCount) {
+    // Gives the text room for the output of the next byteCount bytes.
+    void MakeRoomFor(std::size_t byteCount) {
         const std::size_t used = Used();
-        const std::size_t need = used + byteCount * 4 + 8;
-        if (need <= m_text.size())
-            return;
-        if (need > m_text.capacity())
-            m_text.reserve(std::max(need, m_text.capacity() * 2));
-        m_text.resize(need);
+        m_text.resize(used + MostFor(byteCount));
         m_out = m_text.data() + used;
     }
 
-    // next is the byte after this one in the whole text, or kNoNextByte at its end.
-    void Append(unsigned char byte, int next) {
-        switch (kByteKinds[byte]) {
-        case ByteKind::Blank:
-            if (next == '\r' || next == '\n' || next == kNoNextByte)
-                AppendEscape(byte);
-            else
-                AppendLiteral(byte);
-            break;
-        case ByteKind::Literal:
-            AppendLiteral(byte);
-            break;
-        case ByteKind::Escaped:
-            AppendEscape(byte);
-            break;
-        }
-        if (m_lineLength > kMaxOpenLine)
-            CloseLine();
+    // Appends bytes[0, count); the byte after each in the text is bytes[i + 1], which must exist.
+    void AppendFollowed(const unsigned char* bytes, std::size_t count) {
+        // Locals, not members: the character stores could alias members and force reloads.
+        char* out = m_out;
+        int lineLength = m_lineLength;
+        for (std::size_t i = 0; i < count; ++i)
+            Put(kByteOutputs[kOutputsAfter[bytes[i + 1]] + bytes[i]], out, lineLength);
+        m_out = out;
+        m_lineLength = lineLength;
     }
+
+    // Appends the text's last byte, after which a TAB or space would be lost if left plain.
+    void AppendLast(unsigned char byte) { Put(kByteOutputs[256 + byte], m_out, m_lineLength); }
 
     // The lines joined by CR LF, with none after the last.
     std::string Finish() {
@@ -87,30 +123,29 @@ public:
     }
 
 private:
+    // At most 3 characters a byte, a soft line break (3 more) after at least 72 of them, and room
+    // for Append's fourth byte.
+    static std::size_t MostFor(std::size_t byteCount) { return byteCount * 3 + byteCount / 8 + 8; }
+
     std::size_t Used() const { return static_cast<std::size_t>(m_out - m_text.data()); }
 
-    void AppendLiteral(unsigned char byte) {
-        *m_out++ = static_cast<char>(byte);
-        ++m_lineLength;
-    }
-
-    void AppendEscape(unsigned char byte) {
-        QuotedPrintable::HexEscape(byte, m_out);
-        m_out += 3;
-        m_lineLength += 3;
+    static void Put(const ByteOutput& output, char*& out, int& lineLength) {
+        std::memcpy(out, output.data(), 4); // the count lands after the characters, to be overwritten
+        out += output[3];
+        lineLength += output[3];
+        if (lineLength > kMaxOpenLine)
+            CloseLine(out, lineLength);
     }
 
     // Ends the current line with a soft line break.
-    void CloseLine() {
-        m_out[0] = '=';
-        m_out[1] = '\r';
-        m_out[2] = '\n';
-        m_out += 3;
-        m_lineLength = 0;
+    static void CloseLine(char*& out, int& lineLength) {
+        std::memcpy(out, "=\r\n", 3);
+        out += 3;
+        lineLength = 0;
     }
 
     std::string m_text;
-    char* m_out;
+    char* m_out = nullptr;
     int m_lineLength = 0;
 };
 
@@ -128,7 +163,7 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
     std::array<unsigned char, kChunk + 1> buffer;
     std::size_t held = 0;
     std::int64_t consumed = 0;
-    EncodedText out;
+    EncodedText out(static_cast<std::size_t>(total));
     while (consumed < total) {
         const std::int64_t chunk = std::min<std::int64_t>(kChunk, total - consumed);
         const std::int64_t got = source.Read(buffer.data() + held, chunk);
@@ -136,17 +171,16 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
             break;
         consumed += got;
         const std::size_t available = held + static_cast<std::size_t>(got);
-        out.Reserve(available);
-        for (std::size_t i = 0; i + 1 < available; ++i)
-            out.Append(buffer[i], buffer[i + 1]);
+        out.MakeRoomFor(available - 1);
+        out.AppendFollowed(buffer.data(), available - 1);
         buffer[0] = buffer[available - 1];
         held = 1;
         if (got < chunk) // a source that ends early has ended
             break;
     }
     if (held > 0) {
-        out.Reserve(1);
-        out.Append(buffer[0], kNoNextByte);
+        out.MakeRoomFor(1);
+        out.AppendLast(buffer[0]);
     }
     return out.Finish();
 }
@@ -159,44 +193,36 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
     TrimTrailingBlanks(text);
     // Every decoded byte comes from at least one character before it, so the output is built at
     // the front of the text's own buffer, never reaching the part still to be read.
-    char* const out = text.data();
-    std::size_t produced = 0;
+    char* out = text.data();
     std::string_view working(text);
+    const bool singleByte = !m_codePage.HasLeadBytes();
     while (!working.empty()) {
-        const std::string_view plain = CutAtDelimiter(working, '=', m_codePage);
-        if (plain.data() != out + produced)
-            std::memmove(out + produced, plain.data(), plain.size());
-        produced += plain.size();
+        if (singleByte) {
+            out = DecodeCommonRun(working, out);
+            if (working.empty())
+                break;
+        }
+        out = CutAtDelimiter(working, '=', m_codePage, out);
         if (working.empty())
             break;
         // A lead byte is never a hex digit, so this plain byte test is also the character-aware one.
-        int value = 0, digits = 0;
-        for (; digits < 2 && !working.empty(); ++digits) {
-            const int digit = kHexValues[static_cast<unsigned char>(working.front())];
-            if (digit < 0)
-                break;
-            value = value * 16 + digit;
-            working.remove_prefix(1);
-        }
-        if (digits == 0)
+        const int first = HexValue(working[0]);
+        if (first < 0) {
             SkipLineEnds(working);
-        else
-            out[produced++] = static_cast<char>(value);
+            continue;
+        }
+        const int second = working.size() > 1 ? HexValue(working[1]) : -1;
+        *out++ = static_cast<char>(second < 0 ? first : first * 16 + second);
+        working.remove_prefix(second < 0 ? 1 : 2);
     }
-    if (produced > 0)
-        dest.WriteBuffer(out, static_cast<std::int64_t>(produced));
+    const auto produced = static_cast<std::size_t>(out - text.data());
+    if (produced == 0)
+        return;
+    text.resize(produced);
+    dest.WriteOwned(std::move(text));
 }
 
-namespace QuotedPrintable {
-
-void HexEscape(unsigned char byte, char* out) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    out[0] = '=';
-    out[1] = kHex[byte >> 4];
-    out[2] = kHex[byte & 15];
-}
-
-void TrimTrailingBlanks(std::string& text) {
+void QuotedPrintable::TrimTrailingBlanks(std::string& text) {
     const auto isTrailing = [](char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; };
     std::size_t runStart = text.size();
     while (runStart > 0 && isTrailing(text[runStart - 1]))
@@ -207,30 +233,3 @@ void TrimTrailingBlanks(std::string& text) {
             text[kept++] = text[i];
     text.resize(kept);
 }
-
-std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage) {
-    std::size_t at = working.size();
-    if (!codePage.HasLeadBytes()) {
-        if (const void* found = std::memchr(working.data(), delimiter, working.size()))
-            at = static_cast<std::size_t>(static_cast<const char*>(found) - working.data());
-    } else {
-        for (std::size_t i = 0; i < working.size();) {
-            const auto byte = static_cast<unsigned char>(working[i]);
-            if (byte == static_cast<unsigned char>(delimiter)) {
-                at = i;
-                break;
-            }
-            i += codePage.IsLeadByte(byte) && i + 1 < working.size() ? 2 : 1;
-        }
-    }
-    const std::string_view before = working.substr(0, at);
-    working.remove_prefix(std::min(at + 1, working.size()));
-    return before;
-}
-
-void SkipLineEnds(std::string_view& working) {
-    for (int i = 0; i < 2 && !working.empty() && (working.front() == '\r' || working.front() == '\n'); ++i)
-        working.remove_prefix(1);
-}
-
-} // namespace QuotedPrintable

@@ -4,6 +4,7 @@
 #include "AnsiCodePage.h"
 #include "IdCoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,19 +38,42 @@ private:
 // The steps the two coders are built from.
 namespace QuotedPrintable {
 
-// Writes "=" and the byte as two uppercase hex digits to out[0..2].
-void HexEscape(unsigned char byte, char* out);
+// "=" and the byte as two uppercase hex digits.
+constexpr std::array<char, 3> HexEscape(unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return {'=', kHex[byte >> 4], kHex[byte & 15]};
+}
 
 // Removes the run of TAB, LF, CR and space at the end of text and puts back that run's CR and LF
 // characters, in their order.
 void TrimTrailingBlanks(std::string& text);
 
-// Returns the part of working before the first delimiter and leaves working after it, or returns
-// all of working and leaves it empty. On a double-byte code page the second byte of a character
-// never matches.
-std::string_view CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage);
+// Moves the part of working before the first delimiter to out and returns the end of what it
+// moved; leaves working after that delimiter, or empty when there is none. out may lie at or before
+// working in the same buffer. On a double-byte code page the second byte of a character never
+// matches.
+inline char* CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage, char* out) {
+    const char* p = working.data();
+    const char* const end = p + working.size();
+    if (codePage.HasLeadBytes()) {
+        while (p < end && *p != delimiter) {
+            const bool pair = codePage.IsLeadByte(static_cast<unsigned char>(*p)) && end - p > 1;
+            *out++ = *p++;
+            if (pair)
+                *out++ = *p++;
+        }
+    } else {
+        while (p < end && *p != delimiter)
+            *out++ = *p++;
+    }
+    working = p < end ? std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)) : std::string_view(end, 0);
+    return out;
+}
 
 // Drops up to two leading CR or LF characters from working, in any mix.
-void SkipLineEnds(std::string_view& working);
+inline void SkipLineEnds(std::string_view& working) {
+    for (int i = 0; i < 2 && !working.empty() && (working.front() == '\r' || working.front() == '\n'); ++i)
+        working.remove_prefix(1);
+}
 
 } // namespace QuotedPrintable

@@ -16,9 +16,6 @@ constexpr std::size_t kLineGroupChars = kLineBytes / 3 * 4;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool IsLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
 
 bool IsBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), IsBlank);
@@ -29,90 +26,156 @@ bool IsFramingLine(std::string_view line) {
     return line.starts_with("begin ") || (line.starts_with("end") && IsBlankLine(line.substr(3)));
 }
 
-// Moves the groups of each 45-byte line to its place and adds its length character and CR LF.
-// Works backwards in the one buffer: every line moves to a later position than it had.
-std::string BreakIntoLines(std::string groups, std::size_t byteCount, const std::string& alphabet) {
-    const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
-    const std::size_t groupChars = groups.size();
-    groups.resize(groupChars + lines + 2 * (lines - 1));
-    char* text = groups.data();
-    for (std::size_t line = lines; line-- > 0;) {
-        const bool last = line + 1 == lines;
-        const std::size_t from = line * kLineGroupChars;
-        const std::size_t to = line * (1 + kLineGroupChars + 2);
-        const std::size_t chars = last ? groupChars - from : kLineGroupChars;
-        std::memmove(text + to + 1, text + from, chars);
-        text[to] = alphabet[last ? byteCount - line * kLineBytes : kLineBytes];
-        if (!last) {
-            text[to + 1 + chars] = '\r';
-            text[to + 2 + chars] = '\n';
-        }
-    }
-    return groups;
+std::size_t LineBreakLength(std::string_view text, std::size_t at) {
+    if (at == text.size())
+        return 0;
+    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
+
+// Finds where lines end (at CR LF, LF or CR). Keeps the next CR and the next LF it has found, so
+// that a text with only one kind of line break is not searched to its end for the other at every
+// line.
+class LineBreaks {
+public:
+    explicit LineBreaks(std::string_view text) : m_text(text), m_nextCr(text.find('\r')), m_nextLf(text.find('\n')) {}
+
+    // The position of the first CR or LF at or after from, or the text's size.
+    std::size_t Next(std::size_t from) {
+        if (m_nextCr < from)
+            m_nextCr = m_text.find('\r', from);
+        if (m_nextLf < from)
+            m_nextLf = m_text.find('\n', from);
+        return std::min({m_nextCr, m_nextLf, m_text.size()});
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_nextCr, m_nextLf;
+};
+
+// Texts of many lines are encoded a block of whole lines at a time, so the groups pass through a
+// small buffer on their way into the lines.
+constexpr std::int64_t kBlockBytes = kLineBytes * 1024;
 
 } // namespace
 
 std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
+    const std::int64_t byteCount = std::min<std::int64_t>(count, source.Size() - source.Position());
+    if (byteCount > static_cast<std::int64_t>(kOneLineMaxBytes)) {
+        if (count != kAllBytes && count % 3 > 0)
+            throw EIdException("Uneven size in Encode.");
+        return EncodeLines(source, count, static_cast<std::size_t>(byteCount));
+    }
     const std::int64_t start = source.Position();
     std::string groups = TIdEncoder3to4::Encode(source, count);
-    const auto byteCount = static_cast<std::size_t>(source.Position() - start);
-    if (byteCount <= kOneLineMaxBytes)
-        return CodingTable()[byteCount] + groups;
-    return BreakIntoLines(std::move(groups), byteCount, CodingTable());
+    return CodingTable()[static_cast<std::size_t>(source.Position() - start)] + groups;
+}
+
+std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount) {
+    const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
+    std::string text;
+    text.reserve((byteCount + 2) / 3 * 4 + lines + 2 * (lines - 1));
+    // Each block's lines are formed in a small buffer and appended whole: the big text is written
+    // once and never filled beforehand.
+    std::string block(kBlockBytes / kLineBytes * (1 + kLineGroupChars + 2), '\0');
+    std::size_t done = 0;
+    while (done < byteCount) {
+        // Blocks are whole lines and so multiples of 3; the last one asks for what the caller did.
+        const bool lastBlock = byteCount - done <= static_cast<std::size_t>(kBlockBytes);
+        const std::int32_t ask = !lastBlock           ? static_cast<std::int32_t>(kBlockBytes)
+                                 : count == kAllBytes ? kAllBytes
+                                                      : count - static_cast<std::int32_t>(done);
+        const std::string groups = TIdEncoder3to4::Encode(source, ask);
+        const std::size_t blockBytes = lastBlock ? byteCount - done : static_cast<std::size_t>(kBlockBytes);
+        char* out = block.data();
+        for (std::size_t from = 0; from < groups.size(); from += kLineGroupChars) {
+            const std::size_t chars = std::min(kLineGroupChars, groups.size() - from);
+            const std::size_t lineBytes = std::min(kLineBytes, blockBytes - from / kLineGroupChars * kLineBytes);
+            *out++ = CodingTable()[lineBytes];
+            std::memcpy(out, groups.data() + from, chars);
+            out += chars;
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        done += blockBytes;
+        // No CR LF after the last line.
+        text.append(block.data(), static_cast<std::size_t>(out - block.data()) - (done == byteCount ? 2 : 0));
+    }
+    return text;
 }
 
 void TIdDecoderUUEBase::DecodeToStream(std::string text, TStream& dest) {
-    DecodeLines(text, dest, false);
+    DecodeLines(std::move(text), dest, false);
 }
 
 void TIdDecoderUUE::DecodeToStream(std::string text, TStream& dest) {
-    DecodeLines(text, dest, true);
+    DecodeLines(std::move(text), dest, true);
 }
 
-void TIdDecoderUUEBase::DecodeLines(std::string_view text, TStream& dest, bool spacesAreZero) const {
+void TIdDecoderUUEBase::DecodeLines(std::string text, TStream& dest, bool spacesAreZero) const {
     const char zero = ZeroCharacter();
-    // The groups of all lines, decoded together at the end so that the output is written once.
-    std::string groups;
-    groups.reserve(text.size());
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* lineEnd = p;
-        while (lineEnd < end && !IsLineBreak(*lineEnd))
-            ++lineEnd;
-        const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
-        if (!IsBlankLine(line) && !IsFramingLine(line))
-            AppendLineGroups(line, spacesAreZero, zero, groups);
-        p = lineEnd;
-        if (p < end)
-            p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
+    LineBreaks breaks(text);
+    // The groups of all lines are gathered at the front of the text's own buffer, behind the part
+    // still to be read, and decoded together so that the output is written once. Only a line
+    // shorter than its count can make them overtake that part: from such a line on they are
+    // gathered in a buffer of their own.
+    std::size_t gathered = 0;
+    std::string spill;
+    bool spilled = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lineEnd = breaks.Next(start);
+        const std::size_t next = lineEnd + LineBreakLength(text, lineEnd);
+        const std::string_view line(text.data() + start, lineEnd - start);
+        start = next;
+        if (IsBlankLine(line) || IsFramingLine(line))
+            continue;
+        const std::uint8_t count = LineByteCount(line[0], spacesAreZero);
+        const std::size_t length = (count + 2u) / 3 * 4;
+        if (!spilled && gathered + length > next) {
+            spill.assign(text, 0, gathered);
+            spilled = true;
+        }
+        char* groups = text.data() + gathered;
+        if (spilled) {
+            spill.resize(spill.size() + length);
+            groups = spill.data() + spill.size() - length;
+        } else {
+            gathered += length;
+        }
+        WriteLineGroups(line, count, spacesAreZero, zero, groups);
     }
-    const std::size_t produced = DecodeInPlace(groups.data(), groups.size());
-    if (produced > 0)
-        dest.WriteBuffer(groups.data(), static_cast<std::int64_t>(produced));
+    std::string& groups = spilled ? spill : text;
+    const std::size_t produced = DecodeInPlace(groups.data(), spilled ? spill.size() : gathered);
+    WriteDecoded(std::move(groups), produced, dest);
 }
 
-// Appends the groups that the line's length character asks for: the line's own characters, the
-// character for 0 where the line is too short, and FillChar in the pad positions.
-void TIdDecoderUUEBase::AppendLineGroups(std::string_view line, bool spacesAreZero, char zero,
-                                         std::string& groups) const {
-    const auto valueOf = [&](char c) -> char { return spacesAreZero && c == ' ' ? '`' : c; };
-    const auto lengthCode = static_cast<unsigned char>(valueOf(line[0]));
-    const std::uint8_t count = lengthCode >= 1 && lengthCode <= 127 ? DecodeTable()[lengthCode - 1] : kNotInAlphabet;
+std::uint8_t TIdDecoderUUEBase::LineByteCount(char lengthChar, bool spacesAreZero) const {
+    const auto code = static_cast<unsigned char>(spacesAreZero && lengthChar == ' ' ? '`' : lengthChar);
+    const std::uint8_t count = code >= 1 && code <= 127 ? DecodeTable()[code - 1] : kNotInAlphabet;
     if (count == kNotInAlphabet)
         throw EIdException("Invalid character in DecodeToStream.");
+    return count;
+}
 
+// Writes the groups that the line's count asks for: the line's own characters, the character for 0
+// where the line is too short, and FillChar in the pad positions. groups may lie at or before the
+// line's characters in the same buffer.
+void TIdDecoderUUEBase::WriteLineGroups(std::string_view line, std::uint8_t count, bool spacesAreZero, char zero,
+                                        char* groups) const {
     const std::size_t length = (count + 2u) / 3 * 4;
-    const std::size_t at = groups.size();
-    groups.resize(at + length, zero);
     const std::size_t present = std::min(length, line.size() - 1);
-    std::transform(line.begin() + 1, line.begin() + 1 + static_cast<std::ptrdiff_t>(present), groups.begin() + at,
-                   valueOf);
+    const char* from = line.data() + 1;
+    if (spacesAreZero) {
+        for (std::size_t i = 0; i < present; ++i)
+            groups[i] = from[i] == ' ' ? '`' : from[i];
+    } else {
+        std::memmove(groups, from, present);
+    }
+    std::fill(groups + present, groups + length, zero);
     if (count % 3 > 0)
-        groups[at + length - 1] = FillChar();
+        groups[length - 1] = FillChar();
     if (count % 3 == 1)
-        groups[at + length - 2] = FillChar();
+        groups[length - 2] = FillChar();
 }
 
 char TIdDecoderUUEBase::ZeroCharacter() const {

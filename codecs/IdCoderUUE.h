@@ -17,6 +17,9 @@ public:
 
 protected:
     using TIdEncoder3to4::TIdEncoder3to4;
+
+private:
+    std::string EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount);
 };
 
 class TIdDecoderUUEBase : public TIdDecoder4to3 {
@@ -34,10 +37,11 @@ protected:
     using TIdDecoder4to3::TIdDecoder4to3;
 
     // spacesAreZero: a space in a data line (length character included) stands for the backquote.
-    void DecodeLines(std::string_view text, TStream& dest, bool spacesAreZero) const;
+    void DecodeLines(std::string text, TStream& dest, bool spacesAreZero) const;
 
 private:
-    void AppendLineGroups(std::string_view line, bool spacesAreZero, char zero, std::string& groups) const;
+    std::uint8_t LineByteCount(char lengthChar, bool spacesAreZero) const;
+    void WriteLineGroups(std::string_view line, std::uint8_t count, bool spacesAreZero, char zero, char* groups) const;
     char ZeroCharacter() const;
 };
 
@@ -55,7 +59,7 @@ class TIdDecoderUUE : public TIdDecoderUUEBase {
 public:
     explicit TIdDecoderUUE(TComponent* owner) : TIdDecoderUUEBase(owner, UueDecodeTable, '~') {}
 
-    // Spaces count as backquotes (some mailers turned them into spaces); framing lines are
+    // Spaces count as backquotes (older encoders wrote a space for 0); framing lines are
     // recognised before that, on the line as it stands.
     void DecodeToStream(std::string text, TStream& dest) override;
 };

@@ -14,12 +14,7 @@
 namespace {
 
 const MethodCoders& Coders() {
-    static const MethodCoders coders = [] {
-        MethodCoders made = MakeMethodCoders(VODUVI_FUZZ_METHOD);
-        if (!made.encoder || !made.decoder)
-            std::abort();
-        return made;
-    }();
+    static const MethodCoders coders = MakeMethodCoders(VODUVI_FUZZ_METHOD);
     return coders;
 }
 

@@ -82,14 +82,20 @@ TEST(QuotedPrintableDecode, HelpersWorkOnTheFrontOfTheWorkingText) {
     QuotedPrintable::TrimTrailingBlanks(blanks);
     EXPECT_EQ(blanks, "\n");
 
+    // The parts before each "=" move to the front of the same buffer, long and short ones alike.
     const AnsiCodePage page = AnsiCodePage::Windows1251();
-    std::string_view working = "ab=cd=";
-    EXPECT_EQ(QuotedPrintable::CutAtDelimiter(working, '=', page), "ab");
-    EXPECT_EQ(working, "cd=");
-    EXPECT_EQ(QuotedPrintable::CutAtDelimiter(working, '=', page), "cd");
-    EXPECT_EQ(working, "");
-    working = "plain";
-    EXPECT_EQ(QuotedPrintable::CutAtDelimiter(working, '=', page), "plain");
+    std::string buffer = "ab=cd=0123456789abcdefghij=xyz";
+    std::string_view working = buffer;
+    char* out = QuotedPrintable::CutAtDelimiter(working, '=', page, buffer.data());
+    EXPECT_EQ(std::string_view(buffer.data(), out), "ab");
+    EXPECT_EQ(working, "cd=0123456789abcdefghij=xyz");
+    out = QuotedPrintable::CutAtDelimiter(working, '=', page, out);
+    EXPECT_EQ(std::string_view(buffer.data(), out), "abcd");
+    out = QuotedPrintable::CutAtDelimiter(working, '=', page, out);
+    EXPECT_EQ(std::string_view(buffer.data(), out), "abcd0123456789abcdefghij");
+    EXPECT_EQ(working, "xyz");
+    out = QuotedPrintable::CutAtDelimiter(working, '=', page, out);
+    EXPECT_EQ(std::string_view(buffer.data(), out), "abcd0123456789abcdefghijxyz");
     EXPECT_EQ(working, "");
 
     for (const auto& [before, after] :

@@ -69,17 +69,13 @@ TEST(QuotedPrintableEncode, EveryByteAlone) {
         if ((b >= 0x21 && b <= 0x7E && b != '=') || b == '\r' || b == '\n') {
             expected = text;
         } else {
-            char escape[3];
-            QuotedPrintable::HexEscape(static_cast<unsigned char>(b), escape);
-            expected.assign(escape, 3);
+            const auto escape = QuotedPrintable::HexEscape(static_cast<unsigned char>(b));
+            expected.assign(escape.begin(), escape.end());
         }
         EXPECT_EQ(Encode(text), expected) << "byte " << b;
     }
-    char escape[3];
-    QuotedPrintable::HexEscape(0x0A, escape);
-    EXPECT_EQ(std::string(escape, 3), "=0A");
-    QuotedPrintable::HexEscape(0xCF, escape);
-    EXPECT_EQ(std::string(escape, 3), "=CF");
+    EXPECT_EQ(QuotedPrintable::HexEscape(0x0A), (std::array<char, 3>{'=', '0', 'A'}));
+    EXPECT_EQ(QuotedPrintable::HexEscape(0xCF), (std::array<char, 3>{'=', 'C', 'F'}));
 }
 
 // Lines hold 72 characters before their "=": a run of "a" closes a line every 72 bytes.

@@ -83,6 +83,27 @@ TEST(RoundTrip, EveryMethodGivesBackEveryByte) {
     }
 }
 
+TEST(RoundTrip, DecodersTakeAnyTextWithoutHarm) {
+    // Mostly characters of the alphabets, so that decoding gets deep before anything is refused.
+    std::mt19937 random(99);
+    const std::string pieces = "`!#M_~+-1hz=AF0 \t\r\n";
+    for (const MethodCase& method : kMethods) {
+        const auto decoder = method.decoder();
+        for (int i = 0; i < 2000; ++i) {
+            std::string text(random() % 200, '\0');
+            for (char& c : text)
+                c = random() % 8 == 0 ? static_cast<char>(random()) : pieces[random() % pieces.size()];
+            TStringStream stream;
+            try {
+                decoder->DecodeToStream(text, stream);
+            } catch (const EIdException&) {
+                EXPECT_EQ(stream.Size(), 0) << method.name << " wrote before refusing";
+            }
+        }
+    }
+    EXPECT_EQ(TIdDecoderQuotedPrintable(nullptr).DecodeText("=\xFF=\r=\n="), "\xFF");
+}
+
 TEST(RoundTrip, UueAndXxeLinesSurviveTrailingSpaceLoss) {
     // Mail often strips trailing spaces; UUE lines whose last characters were spaces still decode.
     std::mt19937 random(7);

@@ -83,6 +83,17 @@ TEST(UueXxeEncode, CountsAndAlphabets) {
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_EQ(xxe.Encode(stream, 3), "1MK7X");
     EXPECT_EQ(stream.Position(), 3);
+
+    // The same holds for texts of many lines.
+    const std::string longText(100, 'a');
+    stream.AttachMemory(longText.data(), 100);
+    EXPECT_THROW(uue.Encode(stream, 91), EIdException);
+    EXPECT_EQ(stream.Position(), 0);
+    EXPECT_EQ(uue.Encode(stream, 90), "M" + Repeat("86%A", 15) + "\r\nM" + Repeat("86%A", 15));
+    EXPECT_EQ(stream.Position(), 90);
+    stream.SetPosition(30);
+    EXPECT_EQ(uue.Encode(stream, 99), "M" + Repeat("86%A", 15) + "\r\n9" + Repeat("86%A", 8) + "80``");
+    EXPECT_EQ(stream.Position(), 100);
 }
 
 struct DecodeCase {
@@ -119,6 +130,8 @@ TEST(UueXxeDecode, TableOfCases) {
         {Method::Uue, "#86)C\n!80\r#86)C\r\n", "abcaabc"s},
         {Method::Xxe, "1MK7X\r\n-ME++\n\r0MK6+", "abcaab"s},
         {Method::Uue, "!80\r\n!80", "aa"s}, // a short line's extension ends at its own line break
+        {Method::Uue, "#86)C\n_\n#86)C", "abc" + std::string(63, '\0') + "abc"},
+        {Method::Xxe, "z\r1MK7X\r", std::string(63, '\0') + "abc"},
         // Blank lines and the framing lines are skipped; the framing test sees the line as it stands.
         {Method::Uue, "\r\n \t\r\n#86)C\r\n\r\n", "abc"s},
         {Method::Uue, "begin 644 notes.txt\r\n#86)C\r\n`\r\nend\r\n", "abc"s},
