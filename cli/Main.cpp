@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
+#include "Base64Pieces.h"
 #include "Methods.h"
 
 #include <fcntl.h>
@@ -41,37 +42,51 @@ bool ReadAll(int fd, std::string& data) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         data.reserve(static_cast<std::size_t>(info.st_size)); // memory stays input plus output
-    constexpr std::size_t kChunk = 1 << 20;
+    char chunk[1 << 16];
     for (;;) {
-        const std::size_t used = data.size();
-        data.resize(used + kChunk);
-        const ssize_t got = ::read(fd, data.data() + used, kChunk);
-        data.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got == 0)
             return true;
         if (got < 0 && errno != EINTR)
             return false;
+        if (got > 0)
+            data.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
-bool ReadInput(std::string_view path, std::string& data, std::string& error) {
+struct Input {
+    int fd = -1;
+    std::string name;
+    bool owned = false;
+    ~Input() {
+        if (owned)
+            ::close(fd);
+    }
+};
+
+bool OpenInput(std::string_view path, Input& input, std::string& error) {
     const bool fromStdin = path.empty() || path == "-";
-    const std::string name = fromStdin ? std::string("standard input") : std::string(path);
-    const int fd = fromStdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ReadAll(fd, data);
-    if (!ok)
-        error = name + ": " + std::strerror(errno);
-    if (fd >= 0 && !fromStdin)
-        ::close(fd);
-    return ok;
+    input.name = fromStdin ? std::string("standard input") : std::string(path);
+    input.fd = fromStdin ? STDIN_FILENO : ::open(input.name.c_str(), O_RDONLY | O_CLOEXEC);
+    input.owned = !fromStdin && input.fd >= 0;
+    if (input.fd < 0)
+        error = input.name + ": " + std::strerror(errno);
+    return input.fd >= 0;
 }
 
-bool WriteOutput(const std::string& data, std::string& error) {
-    errno = 0;
-    const bool ok = std::fwrite(data.data(), 1, data.size(), stdout) == data.size() && std::fflush(stdout) == 0;
-    if (!ok)
-        error = std::string("standard output: ") + std::strerror(errno ? errno : EIO);
-    return ok;
+// The whole input through EncodeText or DecodeText, and the whole result out with one write.
+bool CodeWhole(const MethodCoders& coders, bool encode, const Input& input, std::string& error) {
+    std::string data;
+    if (!ReadAll(input.fd, data)) {
+        error = input.name + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string output = encode ? coders.encoder->EncodeText(data) : coders.decoder->DecodeText(std::move(data));
+    if (!WriteAll(STDOUT_FILENO, output)) {
+        error = std::string("standard output: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -88,19 +103,30 @@ int main(int argc, char** argv) {
     if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
         return UsageError();
 
-    std::string input, error;
-    if (!ReadInput(argc == 4 ? argv[3] : "", input, error))
-        return Fail(error);
-
-    std::string output;
+    MethodCoders coders;
     try {
-        const MethodCoders coders = MakeMethodCoders(method);
-        output =
-            direction == "encode" ? coders.encoder->EncodeText(input) : coders.decoder->DecodeText(std::move(input));
+        coders = MakeMethodCoders(method); // an unknown VODUVI_CODEPAGE raises here
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (!WriteOutput(output, error))
+
+    Input input;
+    std::string error;
+    if (!OpenInput(argc == 4 ? argv[3] : "", input, error))
         return Fail(error);
-    return kOk;
+
+    // Base64 goes piece by piece where that gives the same result (see Base64Pieces.h).
+    const bool encode = direction == "encode";
+    bool done = false;
+    try {
+        if (method == "base64" && encode)
+            done = EncodeBase64InPieces(*coders.encoder, input.fd, input.name, STDOUT_FILENO, error);
+        else if (method == "base64")
+            done = DecodeBase64InPieces(*coders.decoder, input.fd, input.name, STDOUT_FILENO, error);
+        else
+            done = CodeWhole(coders, encode, input, error);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    return done ? kOk : Fail(error);
 }

@@ -1,22 +1,145 @@
 // SPDX-License-Identifier: MIT
 #include "IdCoder3to4.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+using Base64Kernels::TDecodeLookups;
+using Base64Kernels::TKernel;
 
 namespace {
 
-std::array<std::uint8_t, 256> ExpandTable(const TIdDecodeTable& table) {
-    std::array<std::uint8_t, 256> full;
-    full.fill(kNotInAlphabet);
-    for (std::size_t code = 1; code <= 127; ++code)
-        full[code] = table[code - 1];
-    return full;
+// Encoding goes through a small buffer that stays in the cache, so the result is written once,
+// straight to its final place, instead of being zero-filled first and then overwritten.
+constexpr std::size_t kChunkBytes = 3 * 4096;
+constexpr std::size_t kChunkChars = kChunkBytes / 3 * 4;
+
+// Scalar encoding of whole groups; length is a multiple of 3.
+void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    for (std::size_t i = 0; i < length; i += 3, out += 4) {
+        const std::uint32_t v = std::uint32_t{in[i]} << 16 | std::uint32_t{in[i + 1]} << 8 | in[i + 2];
+        out[0] = alphabet[v >> 18];
+        out[1] = alphabet[(v >> 12) & 63];
+        out[2] = alphabet[(v >> 6) & 63];
+        out[3] = alphabet[v & 63];
+    }
 }
+
+[[noreturn]] void RaiseUneven() {
+    throw EIdException("Uneven size in DecodeToStream.");
+}
+
+// One decoding pass over a text, in place: the kernel takes the plain stretches, the scalar code
+// below everything else. Output never overtakes input: after g groups at most 3g bytes are
+// written, and those groups came from at least 4g characters.
+class TDecodeRun {
+public:
+    TDecodeRun(char* text, std::size_t length, const TDecodeLookups& lookups, char fillChar, bool skipBlanks)
+        : m_text(text), m_length(length), m_out(reinterpret_cast<unsigned char*>(text)), m_lookups(lookups),
+          m_fillChar(fillChar), m_skipBlanks(skipBlanks) {}
+
+    std::size_t Run(const TKernel& kernel) {
+        for (;;) {
+            const std::size_t consumed =
+                kernel.decode(m_text + m_read, m_length - m_read, m_out + m_written, m_lookups);
+            m_read += consumed;
+            m_written += consumed / 4 * 3;
+            m_groups += consumed / 4;
+            // The scalar code takes over up to and including the group that stopped the kernel,
+            // then gives the kernel another go.
+            PlainGroups();
+            if (!SpecialGroup())
+                return m_written;
+        }
+    }
+
+private:
+    // Groups of four plain characters, until another one comes or fewer than four remain.
+    void PlainGroups() {
+        const auto& plain = m_lookups.plainValues;
+        const auto* in = reinterpret_cast<const unsigned char*>(m_text);
+        while (m_length - m_read >= 4) {
+            const unsigned char* g = in + m_read;
+            const std::uint32_t a = plain[g[0]], b = plain[g[1]], c = plain[g[2]], d = plain[g[3]];
+            if ((a | b | c | d) & 0x80) // kNotPlain has the top bit, values never do
+                return;
+            const std::uint32_t v = a << 18 | b << 12 | c << 6 | d;
+            m_out[m_written] = static_cast<unsigned char>(v >> 16);
+            m_out[m_written + 1] = static_cast<unsigned char>(v >> 8);
+            m_out[m_written + 2] = static_cast<unsigned char>(v);
+            m_read += 4;
+            m_written += 3;
+            ++m_groups;
+        }
+    }
+
+    // The full rules for the next group: blanks skipped (when asked), the pad character in
+    // position 3 or 4, characters outside the alphabet. False when no character is left.
+    bool SpecialGroup() {
+        const std::size_t start = m_read;
+        char g[4];
+        int got = 0;
+        while (got < 4 && m_read < m_length) {
+            const char c = m_text[m_read++];
+            if (!(m_skipBlanks && IsSkippedBlank(c)))
+                g[got++] = c;
+        }
+        if (got == 0)
+            return false;
+        if (got < 4)
+            RaiseUneven();
+        const auto& values = m_lookups.values;
+        const std::uint32_t t1 = values[static_cast<unsigned char>(g[0])];
+        const std::uint32_t t2 = values[static_cast<unsigned char>(g[1])];
+        const std::uint32_t t3 = values[static_cast<unsigned char>(g[2])];
+        const std::uint32_t t4 = values[static_cast<unsigned char>(g[3])];
+        const int bytes = g[2] == m_fillChar ? 1 : g[3] == m_fillChar ? 2 : 3;
+        // Only characters whose bits reach a byte that is output must be in the alphabet.
+        if (t1 == kNotInAlphabet || t2 == kNotInAlphabet || (bytes >= 2 && t3 == kNotInAlphabet) ||
+            (bytes == 3 && t4 == kNotInAlphabet))
+            RaiseInvalid(start);
+        const std::uint32_t v = t1 << 18 | t2 << 12 | t3 << 6 | t4;
+        m_out[m_written++] = static_cast<unsigned char>(v >> 16);
+        if (bytes >= 2)
+            m_out[m_written++] = static_cast<unsigned char>(v >> 8);
+        if (bytes == 3)
+            m_out[m_written++] = static_cast<unsigned char>(v);
+        ++m_groups;
+        return true;
+    }
+
+    // An uneven count of characters is reported first, as if it had been counted before decoding.
+    // Decoding stopped at start, so the text from there on is still intact.
+    [[noreturn]] void RaiseInvalid(std::size_t start) const {
+        if (m_skipBlanks) {
+            const auto remaining = static_cast<std::size_t>(
+                std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
+            if ((m_groups * 4 + remaining) % 4 != 0)
+                RaiseUneven();
+        }
+        throw EIdException("Invalid character in DecodeToStream.");
+    }
+
+    char* m_text;
+    std::size_t m_length;
+    unsigned char* m_out;
+    const TDecodeLookups& m_lookups;
+    char m_fillChar;
+    bool m_skipBlanks;
+    std::size_t m_read = 0;    // characters taken from m_text
+    std::size_t m_written = 0; // bytes put at m_out
+    std::size_t m_groups = 0;  // groups decoded
+};
 
 } // namespace
 
 TIdEncoder3to4::TIdEncoder3to4(TComponent* owner, std::string_view alphabet, char fillChar)
-    : TIdEncoder(owner), m_codingTable(alphabet), m_fillChar(fillChar) {}
+    : TIdEncoder(owner), m_codingTable(alphabet), m_fillChar(fillChar) {
+    if (m_codingTable.size() != 64)
+        throw std::invalid_argument("a three-to-four alphabet has 64 characters");
+}
 
 std::array<char, 4> TIdEncoder3to4::EncodeGroup(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) const {
     const std::string& a = m_codingTable;
@@ -41,65 +164,64 @@ std::string TIdEncoder3to4::Encode(TStream& source, std::int32_t count) {
     }
 
     const auto length = static_cast<std::size_t>(n);
-    std::string result(((length + 2) / 3) * 4, '\0');
-    char* out = result.data();
-    std::size_t i = 0;
-    for (; i + 3 <= length; i += 3, out += 4) {
-        const auto group = EncodeGroup(in[i], in[i + 1], in[i + 2]);
-        out[0] = group[0], out[1] = group[1], out[2] = group[2], out[3] = group[3];
-    }
-    if (const std::size_t rest = length - i; rest > 0) {
-        const auto group = EncodeGroup(in[i], rest > 1 ? in[i + 1] : 0, 0);
-        out[0] = group[0];
-        out[1] = group[1];
-        out[2] = rest > 1 ? group[2] : m_fillChar;
-        out[3] = m_fillChar;
+    const char* alphabet = m_codingTable.data();
+    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    std::string result;
+    result.reserve((length + 2) / 3 * 4);
+    char chunk[kChunkChars];
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t take = std::min(length - done, kChunkBytes);
+        const std::size_t whole = take / 3 * 3;
+        const std::size_t fast = kernel.encode(in + done, whole, chunk, alphabet);
+        EncodeGroups(in + done + fast, whole - fast, chunk + fast / 3 * 4, alphabet);
+        result.append(chunk, whole / 3 * 4);
+        done += whole;
+        if (const std::size_t rest = take - whole; rest > 0) { // the short last group
+            const auto group = EncodeGroup(in[done], rest > 1 ? in[done + 1] : 0, 0);
+            result += {group[0], group[1], rest > 1 ? group[2] : m_fillChar, m_fillChar};
+            done += rest;
+        }
     }
     return result;
 }
 
 TIdDecoder4to3::TIdDecoder4to3(TComponent* owner, const TIdDecodeTable& table, char fillChar)
-    : TIdDecoder(owner), m_decodeTable(table), m_fillChar(fillChar) {}
+    : TIdDecoder(owner), m_decodeTable(table), m_fillChar(fillChar),
+      m_lookups(Base64Kernels::MakeDecodeLookups(table, fillChar)) {}
+
+void TIdDecoder4to3::SetFillChar(char fillChar) {
+    m_fillChar = fillChar;
+    m_lookups = Base64Kernels::MakeDecodeLookups(m_decodeTable, fillChar);
+}
 
 std::array<std::uint8_t, 3> TIdDecoder4to3::DecodeGroup(char c1, char c2, char c3, char c4) const {
-    const auto value = [this](char c) -> std::uint32_t {
-        const auto code = static_cast<unsigned char>(c);
-        return code >= 1 && code <= 127 ? m_decodeTable[code - 1] : kNotInAlphabet;
-    };
+    const auto value = [this](char c) -> std::uint32_t { return m_lookups.values[static_cast<unsigned char>(c)]; };
     const std::uint32_t v = (value(c1) << 18) | (value(c2) << 12) | (value(c3) << 6) | value(c4);
     return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 void TIdDecoder4to3::DecodeToStream(std::string text, TStream& dest) {
     if (text.size() % 4 != 0)
-        throw EIdException("Uneven size in DecodeToStream.");
+        RaiseUneven();
     const std::size_t produced = DecodeInPlace(text.data(), text.size());
-    if (produced > 0)
-        dest.WriteBuffer(text.data(), static_cast<std::int64_t>(produced));
+    WriteDecoded(std::move(text), produced, dest);
 }
 
 std::size_t TIdDecoder4to3::DecodeInPlace(char* text, std::size_t length) const {
-    const auto table = ExpandTable(m_decodeTable);
-    auto* out = reinterpret_cast<unsigned char*>(text);
-    std::size_t produced = 0;
-    for (std::size_t i = 0; i < length; i += 4) {
-        const char* g = text + i;
-        const std::size_t bytes = g[2] == m_fillChar ? 1 : g[3] == m_fillChar ? 2 : 3;
-        const std::uint32_t t1 = table[static_cast<unsigned char>(g[0])];
-        const std::uint32_t t2 = table[static_cast<unsigned char>(g[1])];
-        const std::uint32_t t3 = table[static_cast<unsigned char>(g[2])];
-        const std::uint32_t t4 = table[static_cast<unsigned char>(g[3])];
-        // Only characters whose bits reach a byte that is output must be in the alphabet.
-        const bool invalid = t1 == kNotInAlphabet || t2 == kNotInAlphabet ||
-                             (bytes >= 2 && t3 == kNotInAlphabet) || (bytes == 3 && t4 == kNotInAlphabet);
-        if (invalid)
-            throw EIdException("Invalid character in DecodeToStream.");
-        const std::uint32_t v = (t1 << 18) | (t2 << 12) | (t3 << 6) | t4;
-        out[produced++] = static_cast<unsigned char>(v >> 16);
-        if (bytes >= 2)
-            out[produced++] = static_cast<unsigned char>(v >> 8);
-        if (bytes == 3)
-            out[produced++] = static_cast<unsigned char>(v);
-    }
-    return produced;
+    return Decode(text, length, false);
+}
+
+std::size_t TIdDecoder4to3::DecodeInPlaceSkippingBlanks(char* text, std::size_t length) const {
+    return Decode(text, length, true);
+}
+
+std::size_t TIdDecoder4to3::Decode(char* text, std::size_t length, bool skipBlanks) const {
+    return TDecodeRun(text, length, m_lookups, m_fillChar, skipBlanks).Run(Base64Kernels::ActiveKernel());
+}
+
+void TIdDecoder4to3::WriteDecoded(std::string text, std::size_t produced, TStream& dest) {
+    if (produced == 0)
+        return;
+    text.resize(produced);
+    dest.WriteOwned(std::move(text));
 }

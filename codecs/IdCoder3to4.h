@@ -2,6 +2,7 @@
 #pragma once
 
 #include "IdCoder.h"
+#include "kernels/Base64Kernels.h"
 
 #include <array>
 #include <cstddef>
@@ -16,11 +17,17 @@ using TIdDecodeTable = std::array<std::uint8_t, 127>;
 
 inline constexpr std::uint8_t kNotInAlphabet = 255;
 
+// What DecodeInPlaceSkippingBlanks skips (and Base64 decoding, with it): CR, LF, TAB and space.
+constexpr bool IsSkippedBlank(char c) {
+    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
+}
+
 // Every three bytes become four characters of a 64-character alphabet.
 class TIdEncoder3to4 : public TIdEncoder {
 public:
     // Raises "Uneven size in Encode." before reading when count is neither kAllBytes nor a
-    // multiple of 3. Never inserts line breaks.
+    // multiple of 3. Never inserts line breaks. Reads a stream that holds its bytes in memory in
+    // place, and uses the processor's fast path for any alphabet.
     std::string Encode(TStream& source, std::int32_t count) override;
 
     std::array<char, 4> EncodeGroup(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) const;
@@ -58,7 +65,7 @@ public:
 
     const TIdDecodeTable& DecodeTable() const { return m_decodeTable; }
     char FillChar() const { return m_fillChar; }
-    void SetFillChar(char fillChar) { m_fillChar = fillChar; }
+    void SetFillChar(char fillChar);
 
 protected:
     TIdDecoder4to3(TComponent* owner, const TIdDecodeTable& table, char fillChar);
@@ -67,9 +74,21 @@ protected:
     // number of bytes produced. length must be a multiple of 4. Raises as DecodeToStream does.
     std::size_t DecodeInPlace(char* text, std::size_t length) const;
 
+    // The same, except that CR, LF, TAB and space are skipped wherever they stand and length may be
+    // anything: only the other characters are grouped, and when their count is not a multiple of 4
+    // it raises "Uneven size in DecodeToStream." (before any "Invalid character").
+    std::size_t DecodeInPlaceSkippingBlanks(char* text, std::size_t length) const;
+
+    // Writes the first `produced` bytes of text to dest with one exact write, nothing when there
+    // are none; a stream that keeps a string takes the buffer over instead of copying it.
+    static void WriteDecoded(std::string text, std::size_t produced, TStream& dest);
+
 private:
+    std::size_t Decode(char* text, std::size_t length, bool skipBlanks) const;
+
     TIdDecodeTable m_decodeTable;
     char m_fillChar;
+    Base64Kernels::TDecodeLookups m_lookups; // follows the table and FillChar
 };
 
 // Builds a decode table at compile time, so the shared tables exist before any coder does.

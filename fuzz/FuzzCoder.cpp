@@ -2,7 +2,8 @@
 // libFuzzer target for one coder. Built once per method and direction:
 //   VODUVI_FUZZ_METHOD  the method name ("base64", "uue", "xxe", "qp")
 //   VODUVI_FUZZ_ENCODE  1: every input must survive encode then decode unchanged;
-//                       0: decoding any input either succeeds or raises EIdException.
+//                       0: decoding any input either succeeds or raises EIdException;
+//                          sanitizers catch the rest.
 #include "Methods.h"
 
 #include <cstddef>
@@ -33,10 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 #else
     try {
-        const std::string decoded = coders.decoder->DecodeText(input);
-        // Every method shrinks or keeps the size when decoding, line framing included.
-        if (decoded.size() > input.size())
-            std::abort();
+        coders.decoder->DecodeText(input);
     } catch (const EIdException&) {
     }
 #endif

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <utility>
 
-const unsigned char* TStream::ReadDirect(std::int64_t) { return nullptr; }
+const unsigned char* TStream::ReadDirect(std::int64_t) {
+    return nullptr;
+}
 
 void TStream::ReadBuffer(void* buffer, std::int64_t count) {
     if (count != 0 && Read(buffer, count) != count)
@@ -17,6 +19,10 @@ void TStream::ReadBuffer(void* buffer, std::int64_t count) {
 void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
     if (count != 0 && Write(buffer, count) != count)
         throw EWriteError("Stream write error");
+}
+
+void TStream::WriteOwned(std::string&& bytes) {
+    WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 void TCustomMemoryStream::SetPointer(const void* memory, std::int64_t size) {
@@ -72,6 +78,13 @@ std::int64_t TStringStream::Write(const void* buffer, std::int64_t count) {
     }
     m_position += count;
     return count;
+}
+
+void TStringStream::WriteOwned(std::string&& bytes) {
+    if (!m_data.empty() || m_position != 0)
+        return TStream::WriteOwned(std::move(bytes));
+    m_position = static_cast<std::int64_t>(bytes.size());
+    m_data = std::move(bytes);
 }
 
 std::string TStringStream::TakeDataString() {

@@ -26,6 +26,10 @@ public:
     // Move exactly count bytes or raise EReadError / EWriteError.
     void ReadBuffer(void* buffer, std::int64_t count);
     void WriteBuffer(const void* buffer, std::int64_t count);
+
+    // WriteBuffer of all of bytes. A stream that keeps its contents in a string may take the
+    // buffer over instead of copying it (a large decoded text then moves instead of doubling).
+    virtual void WriteOwned(std::string&& bytes);
 };
 
 // A stream over a block of memory given by address and size. Reading and seeking only: writing is
@@ -61,6 +65,8 @@ public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     const unsigned char* ReadDirect(std::int64_t count) override;
+    // Takes bytes over when the stream is empty, as DecodeText's sink always is.
+    void WriteOwned(std::string&& bytes) override;
 
     const std::string& DataString() const { return m_data; }
     // Hands the contents over without copying; the stream is empty afterwards.

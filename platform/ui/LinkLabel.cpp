@@ -67,6 +67,14 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void LinkLabel::hideEvent(QHideEvent* event) {
+    // A window closed from the keyboard while the mouse was over the link gets no leave event; it
+    // must show the link in its normal colour when it opens again.
+    m_pressed = false;
+    showAs(m_normal, false);
+    QLabel::hideEvent(event);
+}
+
 void LinkLabel::showAs(const QColor& color, bool underlined) {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);

@@ -7,10 +7,12 @@ find_package(JPEG REQUIRED)
 
 set(VODUVI_SECONDARY_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(voduvi_ui_secondary STATIC
+    ${VODUVI_SECONDARY_DIR}/Bevel.cpp
     ${VODUVI_SECONDARY_DIR}/CaptionedFrame.cpp
     ${VODUVI_SECONDARY_DIR}/CaptionStrip.cpp
     ${VODUVI_SECONDARY_DIR}/JpegImage.cpp
     ${VODUVI_SECONDARY_DIR}/LinkLabel.cpp
+    ${VODUVI_SECONDARY_DIR}/Placement.cpp
     ${VODUVI_SECONDARY_DIR}/../os/LinkOpener.cpp
 )
 target_include_directories(voduvi_ui_secondary PUBLIC ${VODUVI_SECONDARY_DIR} ${VODUVI_SECONDARY_DIR}/../os)

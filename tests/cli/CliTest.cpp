@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the built voduvi-cli on real files and checks its output bytes, messages and exit codes.
+#include "IdCoderMIME.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -44,10 +47,14 @@ protected:
     // args is appended to the command line as it stands; stdinBytes feeds standard input;
     // environment ("NAME=value ...") is set for the program alone.
     CliRun Invoke(const std::string& args, const std::string& stdinBytes = "", const std::string& environment = "") {
-        const fs::path in = WriteFile("stdin", stdinBytes), out = m_dir / "stdout", err = m_dir / "stderr";
-        const std::string command = "env " + environment + " " + std::string(VODUVI_CLI_PATH) + " " + args + " <" +
-                                    in.string() + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
+        const fs::path in = WriteFile("stdin", stdinBytes);
+        return InvokeShell("env " + environment + " " + std::string(VODUVI_CLI_PATH) + " " + args + " <" + in.string());
+    }
+
+    // A shell command line, with its standard output and error caught.
+    CliRun InvokeShell(const std::string& command) {
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
 
@@ -206,6 +213,65 @@ TEST_F(Cli, UnreadableInputNamesThePathAndTheReason) {
     const CliRun directory = Invoke("encode base64 " + m_dir.string());
     EXPECT_EQ(directory.exitCode, 1);
     EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
+}
+
+// Big Base64 texts pass through voduvi-cli piece by piece; the result must be that of the coders.
+class CliBigBase64 : public Cli {
+protected:
+    static std::string RandomBytes(std::size_t n, unsigned seed) {
+        std::mt19937 random(seed);
+        std::string bytes(n, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        return bytes;
+    }
+
+    // From a file, and from a pipe, which cannot be read twice.
+    void ExpectBothWays(const std::string& direction, const std::string& input, const std::string& out,
+                        const std::string& err, int exitCode) {
+        const fs::path path = WriteFile("input", input);
+        const CliRun fromFile = Invoke(direction + " base64 " + path.string());
+        EXPECT_EQ(fromFile.exitCode, exitCode);
+        EXPECT_TRUE(fromFile.out == out) << "output differs, " << fromFile.out.size() << " bytes";
+        EXPECT_EQ(fromFile.err, err);
+        const CliRun fromPipe =
+            InvokeShell("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " base64");
+        EXPECT_EQ(fromPipe.exitCode, exitCode);
+        EXPECT_TRUE(fromPipe.out == out) << "output differs, " << fromPipe.out.size() << " bytes";
+        EXPECT_EQ(fromPipe.err, err);
+    }
+
+    TIdEncoderMIME m_encoder{nullptr};
+};
+
+TEST_F(CliBigBase64, EncodesAsTheCoderAcrossPieceBoundaries) {
+    for (const std::size_t size :
+         {std::size_t{3 << 16}, std::size_t{(3 << 16) + 1}, std::size_t{(3 << 17) + 2}, std::size_t{1000003}}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+        ExpectBothWays("encode", bytes, m_encoder.EncodeText(bytes), "", 0);
+    }
+}
+
+TEST_F(CliBigBase64, DecodesLineBrokenTextWithPadsInsideAsTheCoder) {
+    const std::string bytes = RandomBytes(1500000, 1);
+    const std::string encoded = m_encoder.EncodeText(bytes);
+    std::string text;
+    for (std::size_t at = 0; at < encoded.size(); at += 76)
+        text += encoded.substr(at, 76) + (at % 7 == 0 ? "\n" : at % 11 == 0 ? " YQ==\r\n" : "\r\n");
+    ExpectBothWays("decode", text, TIdDecoderMIME(nullptr).DecodeText(text), "", 0);
+}
+
+TEST_F(CliBigBase64, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
+    const std::string encoded = m_encoder.EncodeText(RandomBytes(900000, 2)); // 1.2 MB, several pieces
+    const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
+    const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
+    std::string early = encoded, late = encoded;
+    early[10] = '!';
+    late[encoded.size() - 10] = '!';
+    ExpectBothWays("decode", early, "", invalid, 1);
+    ExpectBothWays("decode", late, "", invalid, 1);
+    ExpectBothWays("decode", early + "YQ", "", uneven, 1); // the count decides first, wherever the stray is
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {

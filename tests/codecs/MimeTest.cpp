@@ -104,6 +104,18 @@ TEST(MimeDecode, TableOfCases) {
     }
 }
 
+TEST(MimeDecode, DecodeToStreamWritesAtThePositionOfAStreamThatHoldsText) {
+    TIdDecoderMIME decoder(nullptr);
+    TStringStream appended("xy");
+    appended.SetPosition(2);
+    decoder.DecodeToStream("YWJj", appended);
+    EXPECT_EQ(appended.DataString(), "xyabc");
+    TStringStream overwritten("12345");
+    decoder.DecodeToStream("YWJj", overwritten);
+    EXPECT_EQ(overwritten.DataString(), "abc45");
+    EXPECT_EQ(overwritten.Position(), 3);
+}
+
 TEST(MimeDecode, DecodeGroupFollowsTheTable) {
     TIdDecoderMIME decoder(nullptr);
     EXPECT_EQ(decoder.DecodeGroup('Y', 'W', 'J', 'j'), (std::array<std::uint8_t, 3>{0x61, 0x62, 0x63}));

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A deterministic text that looks like what people convert: Cyrillic (Windows-1251) and Latin
+// words, separated by spaces, in lines of about 70 characters ending with CR LF. The same size
+// always gives the same bytes, so figures from different runs compare.
+inline std::string MakeBenchText(std::size_t size) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state](std::uint32_t bound) {
+        state ^= state << 13; // xorshift64: fast, and the same on every machine
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::uint32_t>((state >> 32) % bound);
+    };
+    std::string text;
+    text.reserve(size);
+    std::size_t lineLength = 0;
+    while (text.size() < size) {
+        const bool cyrillic = next(3) != 0;
+        const std::uint32_t letters = 1 + next(10);
+        for (std::uint32_t i = 0; i < letters; ++i)
+            text.push_back(static_cast<char>(cyrillic ? 0xE0 + next(32) : 'a' + next(26))); // а-я or a-z
+        lineLength += letters;
+        if (lineLength >= 70) {
+            text += "\r\n";
+            lineLength = 0;
+        } else {
+            text.push_back(' ');
+            ++lineLength;
+        }
+    }
+    text.resize(size);
+    return text;
+}

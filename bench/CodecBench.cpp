@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// Throughput of the coders' EncodeText and DecodeText on a big mixed Windows-1251 text, one row per
+// fast path for the three-to-four coders, with a memcpy of the same size as the yardstick.
+// Figures are bytes of the plain text per second, for both directions.
+#include "BenchText.h"
+#include "IdCoderMIME.h"
+#include "kernels/Base64Kernels.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kTextSize = std::size_t{64} << 20;
+
+template <typename Encoder> std::unique_ptr<TIdEncoder> MakeEncoder() {
+    return std::make_unique<Encoder>(nullptr);
+}
+template <typename Decoder> std::unique_ptr<TIdDecoder> MakeDecoder() {
+    return std::make_unique<Decoder>(nullptr);
+}
+
+// One line per coder. perKernel: the coder runs on the three-to-four engine, so each fast path
+// gets its own row.
+struct TBenchCoder {
+    const char* name;
+    std::unique_ptr<TIdEncoder> (*makeEncoder)();
+    std::unique_ptr<TIdDecoder> (*makeDecoder)();
+    bool perKernel;
+};
+
+const TBenchCoder kCoders[] = {
+    {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>, true},
+};
+
+const std::string& Text() {
+    static const std::string text = MakeBenchText(kTextSize);
+    return text;
+}
+
+void SetBytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kTextSize));
+}
+
+void Memcpy(benchmark::State& state) {
+    std::string copy(kTextSize, '\0'); // touched here, so that no page faults fall into the timing
+    for (auto _ : state) {
+        std::memcpy(copy.data(), Text().data(), kTextSize);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+
+void EncodeText(benchmark::State& state, const TBenchCoder& coder, const Base64Kernels::TKernel* kernel) {
+    std::optional<Base64Kernels::TKernelOverride> route;
+    if (kernel)
+        route.emplace(*kernel);
+    const auto encoder = coder.makeEncoder();
+    for (auto _ : state) {
+        const std::string encoded = encoder->EncodeText(Text());
+        benchmark::DoNotOptimize(encoded.data());
+    }
+    SetBytes(state);
+}
+
+void DecodeText(benchmark::State& state, const TBenchCoder& coder, const Base64Kernels::TKernel* kernel) {
+    std::optional<Base64Kernels::TKernelOverride> route;
+    if (kernel)
+        route.emplace(*kernel);
+    const std::string encoded = coder.makeEncoder()->EncodeText(Text());
+    const auto decoder = coder.makeDecoder();
+    for (auto _ : state) {
+        state.PauseTiming(); // DecodeText consumes its text, as voduvi-cli hands it over
+        std::string text = encoded;
+        state.ResumeTiming();
+        const std::string decoded = decoder->DecodeText(std::move(text));
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    SetBytes(state);
+}
+
+void RegisterRows(const char* operation,
+                  void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
+    for (const TBenchCoder& coder : kCoders) {
+        const std::string name = std::string(operation) + "/" + coder.name;
+        if (!coder.perKernel) {
+            benchmark::RegisterBenchmark(name.c_str(), run, coder, nullptr)->Unit(benchmark::kMillisecond);
+            continue;
+        }
+        for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels())
+            benchmark::RegisterBenchmark((name + "/" + std::string(kernel->name)).c_str(), run, coder, kernel)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Keep freed blocks in the heap instead of returning them to the system: otherwise every
+    // iteration pays for faulting in fresh pages for its result, which measures the machine's
+    // virtual memory rather than the coders (on some virtual machines more than the coding).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Text(); // built before any timing
+    benchmark::RegisterBenchmark("Memcpy", Memcpy)->Unit(benchmark::kMillisecond);
+    RegisterRows("EncodeText", EncodeText);
+    RegisterRows("DecodeText", DecodeText);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

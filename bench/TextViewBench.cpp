@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// How quickly a 330 x 98 text field takes, shows and edits big texts: AnsiTextView against a plain
+// word-wrapping QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
+// says otherwise.
+//
+//   TextViewBench            the figures
+//   TextViewBench --after    only AnsiTextView's figures
+//   TextViewBench --show     a window with two fields, for a look under a real X server
+#include "AnsiTextView.h"
+#include "ByteCharMap.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t MiB = 1024 * KiB;
+
+enum class Shape { UnbrokenLine, Lines76 };
+
+// Base64-like text, the fields' usual big content: one unbroken line, or MIME lines of 76
+// characters joined by CR LF.
+std::string makeText(std::size_t size, Shape shape) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve(size);
+    std::uint32_t state = 12345;
+    std::size_t column = 0;
+    while (text.size() < size) {
+        if (shape == Shape::Lines76 && column == 76) {
+            text += "\r\n";
+            column = 0;
+            continue;
+        }
+        state = state * 1103515245u + 12345u;
+        text += alphabet[(state >> 16) % 64];
+        ++column;
+    }
+    text.resize(size);
+    return text;
+}
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / MiB;
+}
+
+QFont fieldFont() { return QFont("DejaVu Sans", 8); }
+
+// Runs an action and the repaint that shows its result; milliseconds.
+double timed(QWidget* viewport, const std::function<void()>& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    viewport->repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Figures {
+    double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, selectAll = 0, copy = 0, paste = 0;
+    double rss = 0;
+};
+
+// The two fields under test behind one face.
+class Field {
+public:
+    virtual ~Field() = default;
+    virtual QWidget* widget() = 0;
+    virtual QWidget* viewport() = 0;
+    virtual void setText(const std::string& bytes) = 0;
+    virtual void selectAll() = 0;
+    virtual void copy() = 0;
+    virtual void paste() = 0;
+};
+
+class AnsiField : public Field {
+public:
+    AnsiField() { m_view.setFont(fieldFont()); }
+    QWidget* widget() override { return &m_view; }
+    QWidget* viewport() override { return m_view.viewport(); }
+    void setText(const std::string& bytes) override { m_view.setText(bytes); }
+    void selectAll() override { m_view.selectAll(); }
+    void copy() override { m_view.copy(); }
+    void paste() override { m_view.paste(); }
+
+private:
+    AnsiTextView m_view;
+};
+
+class PlainField : public Field {
+public:
+    PlainField() {
+        m_edit.setFont(fieldFont());
+        m_edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    QWidget* widget() override { return &m_edit; }
+    QWidget* viewport() override { return m_edit.viewport(); }
+    void setText(const std::string& bytes) override { m_edit.setPlainText(m_chars.toUnicode(bytes)); }
+    void selectAll() override { m_edit.selectAll(); }
+    void copy() override { m_edit.copy(); }
+    void paste() override { m_edit.paste(); }
+
+private:
+    ByteCharMap m_chars;
+    QPlainTextEdit m_edit;
+};
+
+Figures measure(Field& field, const std::string& text) {
+    Figures figures;
+    QWidget* widget = field.widget();
+    QWidget* viewport = field.viewport();
+    widget->resize(330, 98);
+    widget->show();
+    widget->setFocus();
+    QCoreApplication::processEvents();
+    const double before = residentMiB();
+    figures.setAndShow = timed(viewport, [&] { field.setText(text); });
+    figures.rss = residentMiB() - before;
+    QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier);
+    figures.typeAtEnd = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_X); });
+    QTest::keyClick(widget, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    figures.typeAtStart = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_X); });
+    figures.ctrlEnd = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier); });
+    figures.selectAll = timed(viewport, [&] { field.selectAll(); });
+    figures.copy = timed(viewport, [&] { field.copy(); });
+    figures.paste = timed(viewport, [&] { field.paste(); });
+    return figures;
+}
+
+void printRow(const char* name, const char* shape, std::size_t size, const Figures& f) {
+    const std::string sizeText = size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
+    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
+                f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.rss);
+    std::fflush(stdout);
+}
+
+template <typename FieldType> void run(const char* name, Shape shape, std::size_t size) {
+    const std::string text = makeText(size, shape);
+    Figures figures;
+    {
+        FieldType field;
+        figures = measure(field, text);
+    }
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    printRow(name, shape == Shape::UnbrokenLine ? "one line" : "76 cols", size, figures);
+}
+
+int showWindow(QApplication& app) {
+    QWidget window;
+    window.setWindowTitle("Voduvi");
+    window.resize(455, 245);
+    auto* upper = new AnsiTextView(&window);
+    auto* lower = new AnsiTextView(&window);
+    for (AnsiTextView* field : {upper, lower})
+        field->setFont(fieldFont());
+    upper->setGeometry(6, 39, 330, 98);
+    lower->setGeometry(6, 141, 330, 98);
+    upper->setText("\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! Hello, world.\r\nA second line with a few more words "
+                   "that wrap onto the next line of the field.\r\n\xC0\xC1\xC2\xC3 \xE0\xE1\xE2\xE3 \x88 \xB9");
+    upper->setSelection(8, 12);
+    lower->setText(makeText(4 * KiB, Shape::UnbrokenLine));
+    window.show();
+    upper->setFocus();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string option = argc > 1 ? argv[1] : "";
+    const bool show = option == "--show";
+    if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (show)
+        return showWindow(app);
+
+    std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
+    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show",
+                "type@end", "type@0", "Ctrl+End", "selectAll", "copy", "paste", "RSS MiB");
+    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
+        for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+            run<AnsiField>("AnsiTextView", shape, size);
+    if (option == "--after")
+        return 0;
+    // The plain text edit wraps a long line in quadratic time: only the sizes it finishes soon.
+    for (const std::size_t size : {64 * KiB, 256 * KiB})
+        run<PlainField>("QPlainTextEdit", Shape::UnbrokenLine, size);
+    for (const std::size_t size : {64 * KiB, 1 * MiB})
+        run<PlainField>("QPlainTextEdit", Shape::Lines76, size);
+    return 0;
+}

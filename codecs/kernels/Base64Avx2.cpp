@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// AVX2 kernel: 24 bytes to 32 characters and back per step. Built with -mavx2 only.
+#include "X86Kernels.h"
+
+#include <immintrin.h>
+
+namespace Base64Kernels {
+
+namespace {
+
+__m128i Load128(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+__m256i Broadcast(const void* at) {
+    return _mm256_broadcastsi128_si256(Load128(at));
+}
+
+// Spreads 24 bytes (12 per 128-bit lane) into 32 six-bit values, one per byte, in output order.
+__m256i SplitIntoSextets(__m256i in) {
+    // Each group a b c becomes the 32-bit word b a c b, so that every sextet lies in one 16-bit half.
+    in = _mm256_shuffle_epi8(in, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, //
+                                                  1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    const __m256i high =
+        _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
+    const __m256i low =
+        _mm256_mullo_epi16(_mm256_and_si256(in, _mm256_set1_epi32(0x003F03F0)), _mm256_set1_epi32(0x01000010));
+    return _mm256_or_si256(high, low);
+}
+
+// alphabet[value] for 32 values below 64: four 16-entry shuffles; bits 4 and 5 of the value,
+// moved to the top of their byte, pick among them.
+__m256i LookUpAlphabet(__m256i values, const __m256i quarters[4]) {
+    const __m256i bit4 = _mm256_slli_epi16(values, 3);
+    const __m256i bit5 = _mm256_slli_epi16(values, 2);
+    const __m256i first =
+        _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[0], values), _mm256_shuffle_epi8(quarters[1], values), bit4);
+    const __m256i second =
+        _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[2], values), _mm256_shuffle_epi8(quarters[3], values), bit4);
+    return _mm256_blendv_epi8(first, second, bit5);
+}
+
+std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    const __m256i quarters[4] = {Broadcast(alphabet), Broadcast(alphabet + 16), Broadcast(alphabet + 32),
+                                 Broadcast(alphabet + 48)};
+    std::size_t done = 0;
+    // A step reads in[done, done + 28) as two 16-byte halves and consumes 24 bytes.
+    for (; length - done >= 28; done += 24, out += 32) {
+        const __m256i bytes =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(in + done)), Load128(in + done + 12), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), LookUpAlphabet(SplitIntoSextets(bytes), quarters));
+    }
+    return done;
+}
+
+std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+    if (!lookups.shiftsFit)
+        return 0;
+    const __m256i rows = Broadcast(lookups.lowNibbleRows.data());
+    const __m256i bits = Broadcast(lookups.highNibbleBit.data());
+    const __m256i shifts = Broadcast(lookups.shiftByHighNibble.data());
+    const __m256i exceptionChar = _mm256_set1_epi8(static_cast<char>(lookups.exceptionChar));
+    const __m256i exceptionShift = _mm256_set1_epi8(static_cast<char>(lookups.exceptionShift));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
+                                               2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    std::size_t done = 0;
+    for (; length - done >= 32; done += 32, out += 24) {
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
+        const __m256i plain = _mm256_and_si256(_mm256_shuffle_epi8(rows, _mm256_and_si256(chars, nibble)),
+                                               _mm256_shuffle_epi8(bits, high));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(plain, _mm256_setzero_si256())) != 0)
+            break; // the scalar rules take this block
+        const __m256i shift = _mm256_blendv_epi8(_mm256_shuffle_epi8(shifts, high), exceptionShift,
+                                                 _mm256_cmpeq_epi8(chars, exceptionChar));
+        const __m256i values = _mm256_add_epi8(chars, shift);
+        // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
+        const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140)),
+                                                _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
+        // 24 bytes of data and 8 of scratch, all below out + 32, that is within what was consumed.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    }
+    return done;
+}
+
+} // namespace
+
+const TKernel& Avx2Kernel() {
+    static constexpr TKernel kernel{"avx2", Encode, Decode};
+    return kernel;
+}
+
+} // namespace Base64Kernels

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// SSSE3 kernel: 12 bytes to 16 characters and back per step. Built with -mssse3 only.
+#include "X86Kernels.h"
+
+#include <tmmintrin.h>
+
+namespace Base64Kernels {
+
+namespace {
+
+__m128i Load(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// Spreads the 12 bytes at the front of in into 16 six-bit values, one per byte, in output order.
+__m128i SplitIntoSextets(__m128i in) {
+    // Each group a b c becomes the 32-bit word b a c b, so that every sextet lies in one 16-bit half.
+    in = _mm_shuffle_epi8(in, _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    const __m128i high = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0FC0FC00)), _mm_set1_epi32(0x04000040));
+    const __m128i low = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003F03F0)), _mm_set1_epi32(0x01000010));
+    return _mm_or_si128(high, low);
+}
+
+// alphabet[value] for 16 values below 64: four 16-entry shuffles, each zeroing the lanes that are
+// not in its quarter (a lane whose top bit is set reads 0).
+__m128i LookUpAlphabet(__m128i values, const __m128i quarters[4]) {
+    __m128i chars = _mm_setzero_si128();
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const __m128i index =
+            _mm_adds_epu8(_mm_xor_si128(values, _mm_set1_epi8(static_cast<char>(quarter << 4))), _mm_set1_epi8(0x70));
+        chars = _mm_or_si128(chars, _mm_shuffle_epi8(quarters[quarter], index));
+    }
+    return chars;
+}
+
+std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    const __m128i quarters[4] = {Load(alphabet), Load(alphabet + 16), Load(alphabet + 32), Load(alphabet + 48)};
+    std::size_t done = 0;
+    // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own.
+    for (; length - done >= 16; done += 12, out += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(Load(in + done)), quarters));
+    return done;
+}
+
+std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+    if (!lookups.shiftsFit)
+        return 0;
+    const __m128i rows = Load(lookups.lowNibbleRows.data());
+    const __m128i bits = Load(lookups.highNibbleBit.data());
+    const __m128i shifts = Load(lookups.shiftByHighNibble.data());
+    const __m128i exceptionChar = _mm_set1_epi8(static_cast<char>(lookups.exceptionChar));
+    const __m128i exceptionShift = _mm_set1_epi8(static_cast<char>(lookups.exceptionShift));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    std::size_t done = 0;
+    for (; length - done >= 16; done += 16, out += 12) {
+        const __m128i chars = Load(in + done);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(chars, 4), nibble);
+        const __m128i plain =
+            _mm_and_si128(_mm_shuffle_epi8(rows, _mm_and_si128(chars, nibble)), _mm_shuffle_epi8(bits, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(plain, _mm_setzero_si128())) != 0)
+            break; // the scalar rules take this block
+        const __m128i isException = _mm_cmpeq_epi8(chars, exceptionChar);
+        const __m128i shift = _mm_or_si128(_mm_andnot_si128(isException, _mm_shuffle_epi8(shifts, high)),
+                                           _mm_and_si128(isException, exceptionShift));
+        const __m128i values = _mm_add_epi8(chars, shift);
+        // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
+        const __m128i words =
+            _mm_madd_epi16(_mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
+        const __m128i bytes =
+            _mm_shuffle_epi8(words, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        // 12 bytes of data and 4 of scratch, all below out + 16, that is within what was consumed.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    }
+    return done;
+}
+
+} // namespace
+
+const TKernel& Ssse3Kernel() {
+    static constexpr TKernel kernel{"ssse3", Encode, Decode};
+    return kernel;
+}
+
+} // namespace Base64Kernels

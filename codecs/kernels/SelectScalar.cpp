@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Kernel choice where no fast path is built (VODUVI_SCALAR_ONLY, or a processor we have none for).
+#include "Base64Kernels.h"
+
+namespace Base64Kernels {
+
+std::span<const TKernel* const> SupportedKernels() {
+    static const TKernel* const kernels[] = {&ScalarKernel()};
+    return kernels;
+}
+
+} // namespace Base64Kernels

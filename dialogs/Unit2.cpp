@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "Unit2.h"
+
+#include "Bevel.h"
+#include "CaptionStrip.h"
+#include "CaptionedFrame.h"
+#include "Fonts.h"
+#include "Forms.h"
+#include "MainWindow.h"
+#include "Placement.h"
+#include "StdCtrls.h"
+
+#include <QPalette>
+
+#include <array>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+const QColor navy(0, 0, 128);
+
+const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
+const QString encodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
+
+// What the chosen mode writes into the main window besides its radio buttons.
+struct ModeTexts {
+    QString openFilter;
+    QString openTitle;
+    QString prompt;
+    QString saveLowerCaption; // N3
+    QString saveUpperCaption; // N6
+    QString saveUpperHint;    // ToolButton3
+    QString saveLowerHint;    // ToolButton4
+    QString saveUpperFilter;  // SaveDialog1
+    QString saveUpperTitle;
+    QString saveLowerFilter; // SaveDialog2
+    QString saveLowerTitle;
+};
+
+const ModeTexts encryption{
+    textFilter,
+    QStringLiteral("Открыть файл"),
+    QStringLiteral("Введите или откройте текст для шифрования..."),
+    QStringLiteral("Сохранить зашифрованный текст"),
+    QStringLiteral("Сохранить исходный текст"),
+    QStringLiteral("Сохранить исходный текст (Ctrl+I)"),
+    QStringLiteral("Сохранить зашифрованный текст (Ctrl+S)"),
+    textFilter,
+    QStringLiteral("Сохранить исходный текст"),
+    encodedFilter,
+    QStringLiteral("Сохранить зашифрованный текст"),
+};
+
+const ModeTexts decryption{
+    encodedFilter,
+    QStringLiteral("Открыть зашифрованный файл"),
+    QStringLiteral("Введите или откройте текст для дешифрования..."),
+    QStringLiteral("Сохранить расшифрованный текст"),
+    QStringLiteral("Сохранить зашифрованный текст"),
+    QStringLiteral("Сохранить зашифрованный текст (Ctrl+I)"),
+    QStringLiteral("Сохранить расшифрованный текст (Ctrl+S)"),
+    encodedFilter,
+    QStringLiteral("Сохранить зашифрованный текст"),
+    textFilter,
+    QStringLiteral("Сохранить расшифрованный текст"),
+};
+
+void WriteTexts(TForm1* form, const ModeTexts& texts) {
+    form->OpenDialog1->SetFilter(texts.openFilter);
+    form->OpenDialog1->SetTitle(texts.openTitle);
+    form->Label1->SetCaption(texts.prompt);
+    form->N3->SetCaption(texts.saveLowerCaption);
+    form->N6->SetCaption(texts.saveUpperCaption);
+    form->ToolButton3->SetHint(texts.saveUpperHint);
+    form->ToolButton4->SetHint(texts.saveLowerHint);
+    form->SaveDialog1->SetFilter(texts.saveUpperFilter);
+    form->SaveDialog1->SetTitle(texts.saveUpperTitle);
+    form->SaveDialog2->SetFilter(texts.saveLowerFilter);
+    form->SaveDialog2->SetTitle(texts.saveLowerTitle);
+}
+
+// Enables one group of method buttons, disables and unchecks the other, and checks the group's first
+// button through the main window's own method selection (which sets MethodCode and But's caption).
+void SelectGroup(const std::array<TRadioButton*, 4>& chosen, const std::array<TRadioButton*, 4>& other) {
+    for (TRadioButton* button : chosen)
+        button->setEnabled(true);
+    for (TRadioButton* button : other) {
+        button->setEnabled(false);
+        button->SetChecked(false);
+    }
+    chosen.front()->SetChecked(true);
+}
+
+void ApplyEncryptionMode(TForm1* form) {
+    SelectGroup({form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4},
+                {form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8});
+    form->Coder->SetChecked(true);
+    WriteTexts(form, encryption);
+    // The output-ready flag is left alone: it is still clear at start-up.
+}
+
+void ApplyDecryptionMode(TForm1* form) {
+    SelectGroup({form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8},
+                {form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4});
+    form->DeCoder->SetChecked(true);
+    WriteTexts(form, decryption);
+    form->RB->SetChecked(true); // an empty lower field may be saved without the warning
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : TForm(parent), Frame(new CaptionedFrame(this)), Coder(new TRadioButton(Client(), QStringLiteral("Coder"))),
+      DeCoder(new TRadioButton(Client(), QStringLiteral("DeCoder"))),
+      Bevel1(new TBevel(Client(), QStringLiteral("Bevel1"))),
+      Button1(new TButton(Client(), QStringLiteral("Button1"))) {
+    setObjectName(QStringLiteral("Form2"));
+    SetCaption(QStringLiteral("Выберите режим работы"));
+    SetClientSize(231, 70);
+    setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8));
+
+    // The title bar shows its own text, not the caption: bold navy Tahoma, greyed while inactive.
+    CaptionStrip* strip = Frame->caption();
+    strip->setText(QStringLiteral("Выберите режим работы..."));
+    strip->setTextFont(StandInFont(QStringLiteral("Tahoma"), 8, true));
+    strip->setTextColors(navy, strip->inactiveTextColor());
+
+    const QFont bold = StandInFont(QStringLiteral("MS Sans Serif"), 8, true);
+    Coder->SetCaption(QStringLiteral("Шифрование"));
+    Coder->setFont(bold);
+    Coder->setGeometry(8, 8, 105, 17);
+    Coder->OnClick = [this](QObject* sender) { CoderClick(sender); };
+    DeCoder->SetCaption(QStringLiteral("Дешифрование"));
+    DeCoder->setFont(bold);
+    DeCoder->setGeometry(112, 8, 113, 17);
+    DeCoder->OnClick = [this](QObject* sender) { DeCoderClick(sender); };
+
+    Bevel1->setGeometry(8, 32, 217, 2);
+
+    Button1->SetCaption(QStringLiteral("Начать работу"));
+    Button1->setFont(bold);
+    QPalette navyText = Button1->palette();
+    navyText.setColor(QPalette::Active, QPalette::ButtonText, navy);
+    navyText.setColor(QPalette::Inactive, QPalette::ButtonText, navy);
+    Button1->setPalette(navyText);
+    Button1->setGeometry(66, 40, 101, 24);
+    Button1->setEnabled(false);
+    Button1->OnClick = [this](QObject* sender) { Button1Click(sender); };
+
+    setTabOrder(Coder, DeCoder);
+    setTabOrder(DeCoder, Button1);
+    OnCloseQuery = [this](QObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+}
+
+void TForm2::CoderClick(QObject*) {
+    if (Coder->Checked())
+        Button1->setEnabled(true);
+}
+
+void TForm2::DeCoderClick(QObject*) {
+    if (DeCoder->Checked())
+        Button1->setEnabled(true);
+}
+
+void TForm2::Button1Click(QObject*) {
+    if (Coder->Checked())
+        ApplyEncryptionMode(Form1);
+    else if (DeCoder->Checked())
+        ApplyDecryptionMode(Form1);
+    else
+        return;
+    m_mayClose = true;
+    Close();
+}
+
+void TForm2::FormCloseQuery(QObject*, bool& canClose) {
+    canClose = m_mayClose;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    CentreOverMainForm(this);
+}

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "Unit4.h"
+
+#include "Bevel.h"
+#include "CaptionStrip.h"
+#include "CaptionedFrame.h"
+#include "Fonts.h"
+#include "Forms.h"
+#include "MainWindow.h"
+#include "Placement.h"
+#include "StdCtrls.h"
+
+#include <algorithm>
+
+Tsetting* setting = nullptr;
+
+namespace {
+
+// A check box keeps its designed place; its caption must still be readable whole in our stand-in font.
+void PlaceCheckBox(TCheckBox* box, int left, int top, int width, int clientWidth) {
+    box->setGeometry(left, top, std::min(std::max(width, box->sizeHint().width()), clientWidth - left), 17);
+}
+
+// Where the main window's controls sit with the toolbar shown; hidden, everything moves up by the
+// toolbar's height.
+constexpr int toolBarHeight = 25;
+constexpr int clientHeightWithToolBar = 245;
+
+void LayOutMainWindow(TForm1* form, bool toolBarShown) {
+    const int shift = toolBarShown ? 0 : toolBarHeight;
+    form->Label1->move(form->Label1->x(), 25 - shift);
+    form->FieldONE->move(form->FieldONE->x(), 39 - shift);
+    form->FieldTWO->move(form->FieldTWO->x(), 141 - shift);
+    form->GroupBox3->move(form->GroupBox3->x(), 33 - shift);
+    form->GroupBox4->move(form->GroupBox4->x(), 121 - shift);
+    form->But->move(form->But->x(), 215 - shift);
+    // The window shrinks by the same amount. Its client area, not its outer height, is what is set:
+    // title bars differ between desktops, and a fixed outer height would cut the bottom controls off.
+    form->SetClientSize(form->Client()->width(), clientHeightWithToolBar - shift);
+}
+
+} // namespace
+
+Tsetting::Tsetting(QWidget* parent)
+    : TForm(parent), Frame(new CaptionedFrame(this)), ToolBarset(new TCheckBox(Client(), QStringLiteral("ToolBarset"))),
+      Fieldset(new TCheckBox(Client(), QStringLiteral("Fieldset"))),
+      Bevel1(new TBevel(Client(), QStringLiteral("Bevel1"))),
+      BitBtn1(new TButton(Client(), QStringLiteral("BitBtn1"))) {
+    setObjectName(QStringLiteral("setting"));
+    SetCaption(QStringLiteral("Настройки"));
+    SetClientSize(264, 84);
+    setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8));
+    // A press on the title bar neither moves the dialog nor does anything else.
+    Frame->caption()->setMovesWindow(false);
+
+    ToolBarset->SetCaption(QStringLiteral("Показывать панель упраления"));
+    ToolBarset->setChecked(true);
+    PlaceCheckBox(ToolBarset, 8, 8, 185, 264);
+    ToolBarset->OnClick = [this](QObject* sender) { ToolBarsetClick(sender); };
+
+    Fieldset->SetCaption(QStringLiteral("Очистка полей при переходе в другой режим"));
+    PlaceCheckBox(Fieldset, 8, 24, 249, 264);
+
+    Bevel1->setGeometry(8, 48, 249, 2);
+    BitBtn1->SetCaption(QStringLiteral("Закрыть"));
+    BitBtn1->setGeometry(184, 56, 74, 22);
+    BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+
+    setTabOrder(ToolBarset, Fieldset);
+    setTabOrder(Fieldset, BitBtn1);
+}
+
+void Tsetting::ToolBarsetClick(QObject*) {
+    Form1->ToolBar1->setVisible(ToolBarset->Checked());
+    LayOutMainWindow(Form1, Form1->ToolBar1->isVisibleTo(Form1));
+}
+
+void Tsetting::BitBtn1Click(QObject*) {
+    Close();
+}
+
+void Tsetting::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    CentreOverMainForm(this);
+}

@@ -1,0 +1,453 @@
+// SPDX-License-Identifier: MIT
+#include "AnsiTextView.h"
+
+#include "BigBuffers.h"
+#include "ByteMimeData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Space between the frame and the text, as in a plain text edit.
+constexpr int horizontalMargin = 4;
+constexpr int topMargin = 2;
+
+// Room for typing after a text is set, so that the first keys do not move the whole text.
+constexpr std::size_t typingReserve = 64 * 1024;
+
+// Line breaks of text that comes from outside (paste, drop) follow the field's CR LF convention.
+std::string withCrLf(std::string bytes) {
+    const bool hasLoneBreak = [&] {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+                return true;
+            if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+                return true;
+        }
+        return false;
+    }();
+    if (!hasLoneBreak)
+        return bytes;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            out += "\r\n";
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+WrapLayout::Fixed toFixed(qreal pixels) {
+    return static_cast<WrapLayout::Fixed>(qRound(pixels * 64));
+}
+qreal toPixels(WrapLayout::Fixed fixed) {
+    return fixed / 64.0;
+}
+
+} // namespace
+
+AnsiTextView::AnsiTextView(QWidget* parent) : AnsiTextView(ByteCharMap::windows1251(), parent) {}
+
+AnsiTextView::AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent)
+    : QAbstractScrollArea(parent), m_chars(codePage) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setAcceptDrops(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    applyFont();
+}
+
+void AnsiTextView::setCodePage(const ByteCharMap::Table& codePage) {
+    m_chars = ByteCharMap(codePage);
+    applyFont();
+}
+
+bool AnsiTextView::setText(std::string_view bytes) {
+    if (bytes == m_buffer.text())
+        return false;
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (bytes.size() > WrapLayout::maxTextSize)
+        throw std::length_error("Text exceeds memo capacity");
+    m_buffer.assign(bigCopy(bytes, typingReserve));
+    m_anchor = m_cursor = 0;
+    m_stickyX = -1;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    restartCaretBlink();
+    return true;
+}
+
+void AnsiTextView::clear() {
+    m_buffer.assign(std::string());
+    m_anchor = m_cursor = 0;
+    m_stickyX = -1;
+    relayout();
+    restartCaretBlink();
+}
+
+void AnsiTextView::setSelection(std::size_t anchor, std::size_t position) {
+    m_anchor = validPosition(anchor);
+    m_cursor = validPosition(position);
+    m_stickyX = -1;
+    ensureCaretVisible();
+    restartCaretBlink();
+    viewport()->update();
+}
+
+std::string_view AnsiTextView::selectedBytes() const {
+    return std::string_view(m_buffer.text()).substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void AnsiTextView::undo() {
+    if (!m_buffer.canUndo())
+        return;
+    const ByteEditBuffer::Change change = m_buffer.undo();
+    afterChange(change);
+    // The restored bytes come back selected, as a classic edit control shows them.
+    m_anchor = change.pos;
+    m_cursor = change.pos + change.inserted;
+    ensureCaretVisible();
+    emit userEdited();
+}
+
+void AnsiTextView::cut() {
+    if (!hasSelection())
+        return;
+    copy();
+    deleteSelection();
+}
+
+void AnsiTextView::copy() const {
+    if (hasSelection())
+        QGuiApplication::clipboard()->setMimeData(new ByteMimeData(bigCopy(selectedBytes()), m_chars.table()));
+}
+
+void AnsiTextView::paste() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto* own = dynamic_cast<const ByteMimeData*>(clipboard->mimeData());
+    std::string bytes = prepareInsertion(
+        own && own->table() == m_chars.table() ? bigCopy(own->bytes()) : m_chars.fromUnicode(clipboard->text()));
+    if (!bytes.empty())
+        userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
+                    ByteEditBuffer::EditKind::Other);
+}
+
+void AnsiTextView::deleteSelection() {
+    if (hasSelection())
+        userReplace(selectionStart(), selectionEnd() - selectionStart(), std::string(),
+                    ByteEditBuffer::EditKind::Other);
+}
+
+void AnsiTextView::selectAll() {
+    m_anchor = 0;
+    m_cursor = m_buffer.size();
+    m_stickyX = -1;
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+std::size_t AnsiTextView::firstVisibleLine() const {
+    return static_cast<std::size_t>(verticalScrollBar()->value());
+}
+
+// Editing
+
+std::string AnsiTextView::prepareInsertion(std::string bytes) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    return withCrLf(std::move(bytes));
+}
+
+void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind) {
+    if (count == 0 && bytes.empty())
+        return;
+    if (m_buffer.size() - count + bytes.size() > WrapLayout::maxTextSize) {
+        QApplication::beep();
+        return;
+    }
+    afterChange(m_buffer.replace(pos, count, std::move(bytes), kind));
+    emit userEdited();
+}
+
+void AnsiTextView::typeText(const QString& text) {
+    std::string bytes = m_chars.fromUnicode(text);
+    userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
+                ByteEditBuffer::EditKind::Typing);
+}
+
+void AnsiTextView::afterChange(const ByteEditBuffer::Change& change) {
+    m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
+    m_anchor = m_cursor = change.pos + change.inserted;
+    m_stickyX = -1;
+    updateScrollBar();
+    ensureCaretVisible();
+    restartCaretBlink();
+    viewport()->update();
+}
+
+// Positions
+
+std::size_t AnsiTextView::previousPosition(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    if (position >= 2 && text[position - 1] == '\n' && text[position - 2] == '\r')
+        return position - 2;
+    return position == 0 ? 0 : position - 1;
+}
+
+std::size_t AnsiTextView::nextPosition(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    if (position >= text.size())
+        return text.size();
+    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n')
+        return position + 2;
+    return position + 1;
+}
+
+std::size_t AnsiTextView::validPosition(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    position = std::min(position, text.size());
+    if (position > 0 && position < text.size() && text[position - 1] == '\r' && text[position] == '\n')
+        --position;
+    return position;
+}
+
+// Layout and geometry
+
+void AnsiTextView::applyFont() {
+    m_rawFont = QRawFont::fromFont(font());
+    QString characters(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        characters[byte] = QChar(m_chars.toChar(static_cast<unsigned char>(byte)));
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(characters);
+    const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs);
+    WrapLayout::Metrics metrics;
+    for (int byte = 0; byte < 256 && byte < glyphs.size(); ++byte) {
+        m_glyphs[byte] = glyphs[byte];
+        metrics.advance[byte] = toFixed(advances[byte].x());
+    }
+    const QFontMetrics fontMetrics(font());
+    // Tab stops every eight average characters, like a classic edit control.
+    metrics.tabStop = toFixed(8 * fontMetrics.averageCharWidth());
+    m_layout.setMetrics(metrics);
+    m_lineHeight = std::max(1, fontMetrics.height());
+    m_ascent = fontMetrics.ascent();
+    relayout();
+}
+
+void AnsiTextView::relayout() {
+    m_layout.setWidth(toFixed(std::max(1, viewport()->width() - 2 * horizontalMargin)));
+    m_layout.layout(m_buffer.text());
+    updateScrollBar();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+int AnsiTextView::visibleLineCount() const {
+    return std::max(1, (viewport()->height() - topMargin) / m_lineHeight);
+}
+
+void AnsiTextView::updateScrollBar() {
+    const int visible = visibleLineCount();
+    const auto lines = static_cast<qint64>(m_layout.lineCount());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(visible);
+    bar->setRange(0, static_cast<int>(std::min<qint64>(std::max<qint64>(0, lines - visible), INT_MAX)));
+}
+
+QRect AnsiTextView::lineRect(std::size_t line) const {
+    const auto row = static_cast<qint64>(line) - static_cast<qint64>(firstVisibleLine());
+    return QRect(0, topMargin + static_cast<int>(row * m_lineHeight), viewport()->width(), m_lineHeight);
+}
+
+QRect AnsiTextView::caretRect() const {
+    const std::size_t line = m_layout.lineOf(m_cursor);
+    const qreal x = horizontalMargin + toPixels(m_layout.xOf(m_buffer.text(), line, m_cursor));
+    const QRect row = lineRect(line);
+    return QRect(static_cast<int>(x), row.top(), 1, row.height());
+}
+
+std::size_t AnsiTextView::positionAt(const QPoint& point) const {
+    const qint64 row = (point.y() - topMargin) >= 0 ? (point.y() - topMargin) / m_lineHeight : -1;
+    const qint64 last = static_cast<qint64>(m_layout.lineCount()) - 1;
+    const auto line =
+        static_cast<std::size_t>(std::clamp<qint64>(static_cast<qint64>(firstVisibleLine()) + row, 0, last));
+    return m_layout.positionAt(m_buffer.text(), line, toFixed(point.x() - horizontalMargin));
+}
+
+void AnsiTextView::ensureCaretVisible() {
+    const auto line = static_cast<qint64>(m_layout.lineOf(m_cursor));
+    const qint64 first = verticalScrollBar()->value();
+    const int visible = visibleLineCount();
+    if (line < first)
+        verticalScrollBar()->setValue(static_cast<int>(line));
+    else if (line >= first + visible)
+        verticalScrollBar()->setValue(static_cast<int>(line - visible + 1));
+}
+
+// Painting
+
+void AnsiTextView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const std::size_t first = firstVisibleLine();
+    const std::size_t rows = static_cast<std::size_t>(viewport()->height() / m_lineHeight) + 2;
+    const std::size_t last = std::min(m_layout.lineCount(), first + rows);
+    const bool showSelection = hasSelection();
+    for (std::size_t line = first; line < last; ++line)
+        paintLine(painter, line, showSelection ? selectionStart() : 0, showSelection ? selectionEnd() : 0);
+
+    if (m_dropPosition != std::string::npos) {
+        const std::size_t line = m_layout.lineOf(m_dropPosition);
+        const qreal x = horizontalMargin + toPixels(m_layout.xOf(m_buffer.text(), line, m_dropPosition));
+        painter.fillRect(QRect(static_cast<int>(x), lineRect(line).top(), 1, m_lineHeight),
+                         palette().color(QPalette::Text));
+    }
+    if (m_caretShown && hasFocus())
+        painter.fillRect(caretRect(), palette().color(QPalette::Text));
+}
+
+// The frame of a line edit, which the style marks while the field has the focus.
+void AnsiTextView::paintFrame() {
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.lineWidth = frameWidth();
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (hasFocus())
+        option.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
+}
+
+void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const {
+    const std::string& text = m_buffer.text();
+    const std::size_t start = m_layout.lineStart(line);
+    const std::size_t end = m_layout.lineEnd(text, line);
+    const QRect row = lineRect(line);
+    const qreal baseline = row.top() + m_ascent;
+    const bool enabled = isEnabled();
+
+    QList<quint32> plainGlyphs, selectedGlyphs;
+    QList<QPointF> plainPositions, selectedPositions;
+    WrapLayout::Fixed x = 0;
+    qreal selectionLeft = -1, selectionRight = -1;
+    for (std::size_t i = start; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const qreal left = horizontalMargin + toPixels(x);
+        x = byte == '\t' ? m_layout.tabEnd(x) : x + m_layout.metrics().advance[byte];
+        const bool selected = i >= selStart && i < selEnd;
+        if (selected) {
+            if (selectionLeft < 0)
+                selectionLeft = left;
+            selectionRight = horizontalMargin + toPixels(x);
+        }
+        if (byte == '\t')
+            continue;
+        (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
+        (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+    }
+    // A selected line break shows as a narrow block after the line, as in other text fields.
+    const std::size_t next = line + 1 < m_layout.lineCount() ? m_layout.lineStart(line + 1) : text.size();
+    if (end < next && end >= selStart && end < selEnd) {
+        if (selectionLeft < 0)
+            selectionLeft = horizontalMargin + toPixels(x);
+        selectionRight = horizontalMargin + toPixels(x) + m_lineHeight / 3.0;
+    }
+
+    const QPalette::ColorGroup group =
+        !enabled ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
+    if (selectionLeft >= 0)
+        painter.fillRect(QRectF(selectionLeft, row.top(), selectionRight - selectionLeft, row.height()),
+                         palette().color(group, QPalette::Highlight));
+    const auto drawRun = [&](const QList<quint32>& glyphs, const QList<QPointF>& positions, QPalette::ColorRole role) {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_rawFont);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(palette().color(group, role));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    };
+    drawRun(plainGlyphs, plainPositions, QPalette::Text);
+    drawRun(selectedGlyphs, selectedPositions, QPalette::HighlightedText);
+}
+
+// Events
+
+void AnsiTextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const WrapLayout::Fixed width = toFixed(std::max(1, viewport()->width() - 2 * horizontalMargin));
+    if (width != m_layout.width())
+        relayout();
+    else
+        updateScrollBar();
+}
+
+void AnsiTextView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyFont();
+    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        viewport()->update();
+}
+
+void AnsiTextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartCaretBlink();
+    update();
+}
+
+void AnsiTextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blinkTimer.stop();
+    m_caretShown = false;
+    update();
+}
+
+void AnsiTextView::restartCaretBlink() {
+    m_caretShown = true;
+    const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && period > 0)
+        m_blinkTimer.start(period, this);
+    else
+        m_blinkTimer.stop();
+    viewport()->update();
+}
+
+void AnsiTextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update(caretRect());
+    } else if (event->timerId() == m_dragScrollTimer.timerId()) {
+        autoScrollDrag();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}

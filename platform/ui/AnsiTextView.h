@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ByteCharMap.h"
+#include "ByteEditBuffer.h"
+#include "WrapLayout.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
+#include <QRawFont>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QFocusEvent;
+class QInputMethodEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QTimerEvent;
+
+// A multi-line, word-wrapping text field whose content is a string of bytes in a single-byte ANSI
+// code page: each byte shows as the character that the code page table gives it, and characters
+// typed, pasted or dropped become bytes through the same table ("?" where the code page has no
+// such character). The text keeps every byte as it was set: CR LF, a lone CR and a lone LF each
+// show as one line break. Enter inserts CR LF, and line breaks of pasted or dropped text become
+// CR LF, the field's own convention. A NUL is never stored.
+//
+// Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
+// an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.
+//
+// Signals: userEdited() follows every change made by the user (typing, Backspace, Delete, Enter,
+// cut, paste, undo, a drop of text), once, after the change; setText() and clear() never emit it.
+// contextMenuRequested() asks the owner for its popup menu; the field has none of its own.
+//
+// Keys: the field handles no Ctrl+letter combination by default. Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V
+// and Ctrl+A are left to the window's shortcuts (its menus own them), which then call undo(),
+// cut(), copy(), paste() and selectAll(). setEditShortcutsEnabled(true) makes the field handle
+// those five itself. Shift+Delete, Ctrl+Insert and Shift+Insert (cut, copy, paste) are always
+// handled, as by a classic edit control. Tab moves the focus on.
+class AnsiTextView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit AnsiTextView(QWidget* parent = nullptr);
+    explicit AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent = nullptr);
+
+    void setCodePage(const ByteCharMap::Table& codePage);
+    const ByteCharMap::Table& codePage() const { return m_chars.table(); }
+
+    // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
+    // first NUL, puts the caret at the start, forgets the undo step and returns true. Raises
+    // std::length_error("Text exceeds memo capacity") beyond WrapLayout::maxTextSize bytes.
+    bool setText(std::string_view bytes);
+    // The whole text, without copying.
+    const std::string& text() const { return m_buffer.text(); }
+    // Empties the field and forgets the undo step.
+    void clear();
+
+    std::size_t cursorPosition() const { return m_cursor; }
+    // Selects from anchor to position (the caret); positions are clamped to the text and never
+    // split a CR LF.
+    void setSelection(std::size_t anchor, std::size_t position);
+    void setCursorPosition(std::size_t position) { setSelection(position, position); }
+    bool hasSelection() const { return m_anchor != m_cursor; }
+    std::size_t selectionStart() const { return std::min(m_anchor, m_cursor); }
+    std::size_t selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    std::string_view selectedBytes() const;
+
+    bool canUndo() const { return m_buffer.canUndo(); }
+    void undo();
+    void cut();
+    void copy() const;
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+    void setEditShortcutsEnabled(bool enabled) { m_editShortcuts = enabled; }
+    bool editShortcutsEnabled() const { return m_editShortcuts; }
+
+    // The current line layout and the first line shown, for the owner and the tests.
+    const WrapLayout& layout() const { return m_layout; }
+    std::size_t firstVisibleLine() const;
+
+signals:
+    void userEdited();
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    enum class KeyAction;
+    KeyAction keyAction(const QKeyEvent* event) const;
+    void runKeyAction(KeyAction action, const QKeyEvent* event);
+
+    void applyFont();
+    void relayout();
+    void updateScrollBar();
+    int visibleLineCount() const;
+    QRect lineRect(std::size_t line) const;
+    QRect caretRect() const;
+    std::size_t positionAt(const QPoint& point) const;
+    void paintFrame();
+    void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
+
+    void moveTo(std::size_t position, bool extend);
+    std::size_t moveVertically(std::ptrdiff_t lines);
+    std::size_t lineHome() const;
+    std::size_t lineEndPosition() const;
+    std::size_t wordStartBefore(std::size_t position) const;
+    std::size_t wordStartAfter(std::size_t position) const;
+    void selectWordAt(std::size_t position);
+    std::size_t previousPosition(std::size_t position) const;
+    std::size_t nextPosition(std::size_t position) const;
+    std::size_t validPosition(std::size_t position) const;
+
+    void userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind);
+    void typeText(const QString& text);
+    // Text from outside (paste, drop) ends at its first NUL and gets CR LF line breaks.
+    static std::string prepareInsertion(std::string bytes);
+    void afterChange(const ByteEditBuffer::Change& change);
+    void ensureCaretVisible();
+    void restartCaretBlink();
+    void autoScrollDrag();
+
+    ByteCharMap m_chars;
+    ByteEditBuffer m_buffer;
+    WrapLayout m_layout;
+    QRawFont m_rawFont;
+    std::array<quint32, 256> m_glyphs{};
+    int m_lineHeight = 1;
+    int m_ascent = 0;
+
+    std::size_t m_anchor = 0;
+    std::size_t m_cursor = 0;
+    // Column kept while moving up and down, in 1/64 pixel; negative when none.
+    WrapLayout::Fixed m_stickyX = -1;
+    std::size_t m_dropPosition = std::string::npos;
+
+    bool m_editShortcuts = false;
+    bool m_caretShown = false;
+    bool m_selecting = false;
+    QPoint m_dragPoint;
+    QBasicTimer m_blinkTimer;
+    QBasicTimer m_dragScrollTimer;
+};

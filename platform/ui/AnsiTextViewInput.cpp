@@ -1,0 +1,433 @@
+// SPDX-License-Identifier: MIT
+// Keyboard, mouse, drag and drop, and input methods of AnsiTextView.
+#include "AnsiTextView.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <limits>
+
+enum class AnsiTextView::KeyAction {
+    None,
+    Type,
+    Enter,
+    Backspace,
+    Delete,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    Up,
+    Down,
+    Home,
+    End,
+    TextHome,
+    TextEnd,
+    PageUp,
+    PageDown,
+    ContextMenu,
+};
+
+namespace {
+
+bool isPrintable(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
+}
+
+enum class ByteClass { Blank, LineBreak, Word, Other };
+
+// How often the view scrolls while a selection is dragged past its edge.
+constexpr int dragScrollInterval = 50;
+
+} // namespace
+
+AnsiTextView::KeyAction AnsiTextView::keyAction(const QKeyEvent* event) const {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const Qt::KeyboardModifiers withoutShift = modifiers & ~Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const int key = event->key();
+
+    if (key == Qt::Key_Insert && modifiers == Qt::ControlModifier)
+        return KeyAction::Copy;
+    if (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)
+        return KeyAction::Paste;
+    if (key == Qt::Key_Delete && modifiers == Qt::ShiftModifier)
+        return KeyAction::Cut;
+    if (m_editShortcuts) {
+        const std::pair<QKeySequence::StandardKey, KeyAction> edits[] = {
+            {QKeySequence::Undo, KeyAction::Undo},           {QKeySequence::Cut, KeyAction::Cut},
+            {QKeySequence::Copy, KeyAction::Copy},           {QKeySequence::Paste, KeyAction::Paste},
+            {QKeySequence::SelectAll, KeyAction::SelectAll},
+        };
+        for (const auto& [sequence, action] : edits)
+            if (event->matches(sequence))
+                return action;
+    }
+    const bool plain = withoutShift == Qt::NoModifier;
+    switch (key) {
+    case Qt::Key_Backspace:
+        return plain ? KeyAction::Backspace : KeyAction::None;
+    case Qt::Key_Delete:
+        return modifiers == Qt::NoModifier ? KeyAction::Delete : KeyAction::None;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return plain ? KeyAction::Enter : KeyAction::None;
+    case Qt::Key_Left:
+        return plain ? KeyAction::Left : withoutShift == Qt::ControlModifier ? KeyAction::WordLeft : KeyAction::None;
+    case Qt::Key_Right:
+        return plain ? KeyAction::Right : withoutShift == Qt::ControlModifier ? KeyAction::WordRight : KeyAction::None;
+    case Qt::Key_Up:
+        return plain ? KeyAction::Up : KeyAction::None;
+    case Qt::Key_Down:
+        return plain ? KeyAction::Down : KeyAction::None;
+    case Qt::Key_Home:
+        return plain ? KeyAction::Home : withoutShift == Qt::ControlModifier ? KeyAction::TextHome : KeyAction::None;
+    case Qt::Key_End:
+        return plain ? KeyAction::End : withoutShift == Qt::ControlModifier ? KeyAction::TextEnd : KeyAction::None;
+    case Qt::Key_PageUp:
+        return plain ? KeyAction::PageUp : KeyAction::None;
+    case Qt::Key_PageDown:
+        return plain ? KeyAction::PageDown : KeyAction::None;
+    case Qt::Key_F10:
+        return modifiers == Qt::ShiftModifier ? KeyAction::ContextMenu : KeyAction::None;
+    default:
+        break;
+    }
+    // Ctrl+letter stays with the window's shortcuts; AltGr combinations that type arrive with
+    // both Ctrl and Alt on some keyboards.
+    const bool typing = !control || (modifiers & Qt::AltModifier);
+    return typing && !(modifiers & Qt::MetaModifier) && isPrintable(event->text()) ? KeyAction::Type : KeyAction::None;
+}
+
+bool AnsiTextView::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyAction(keyEvent) != KeyAction::None) {
+            keyEvent->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void AnsiTextView::keyPressEvent(QKeyEvent* event) {
+    const KeyAction action = keyAction(event);
+    if (action == KeyAction::None) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    runKeyAction(action, event);
+}
+
+void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool vertical = action == KeyAction::Up || action == KeyAction::Down || action == KeyAction::PageUp ||
+                          action == KeyAction::PageDown;
+    if (!vertical)
+        m_stickyX = -1;
+    using Kind = ByteEditBuffer::EditKind;
+    switch (action) {
+    case KeyAction::None:
+        break;
+    case KeyAction::Type:
+        typeText(event->text());
+        break;
+    case KeyAction::Enter:
+        userReplace(selectionStart(), selectionEnd() - selectionStart(), "\r\n", Kind::Typing);
+        break;
+    case KeyAction::Backspace:
+        if (hasSelection())
+            deleteSelection();
+        else if (m_cursor > 0)
+            userReplace(previousPosition(m_cursor), m_cursor - previousPosition(m_cursor), {}, Kind::Backspace);
+        break;
+    case KeyAction::Delete:
+        if (hasSelection())
+            deleteSelection();
+        else if (m_cursor < m_buffer.size())
+            userReplace(m_cursor, nextPosition(m_cursor) - m_cursor, {}, Kind::Delete);
+        break;
+    case KeyAction::Undo:
+        undo();
+        break;
+    case KeyAction::Cut:
+        cut();
+        break;
+    case KeyAction::Copy:
+        copy();
+        break;
+    case KeyAction::Paste:
+        paste();
+        break;
+    case KeyAction::SelectAll:
+        selectAll();
+        break;
+    case KeyAction::Left:
+        moveTo(hasSelection() && !extend ? selectionStart() : previousPosition(m_cursor), extend);
+        break;
+    case KeyAction::Right:
+        moveTo(hasSelection() && !extend ? selectionEnd() : nextPosition(m_cursor), extend);
+        break;
+    case KeyAction::WordLeft:
+        moveTo(wordStartBefore(m_cursor), extend);
+        break;
+    case KeyAction::WordRight:
+        moveTo(wordStartAfter(m_cursor), extend);
+        break;
+    case KeyAction::Up:
+        moveTo(moveVertically(-1), extend);
+        break;
+    case KeyAction::Down:
+        moveTo(moveVertically(1), extend);
+        break;
+    case KeyAction::Home:
+        moveTo(lineHome(), extend);
+        break;
+    case KeyAction::End:
+        moveTo(lineEndPosition(), extend);
+        break;
+    case KeyAction::TextHome:
+        moveTo(0, extend);
+        break;
+    case KeyAction::TextEnd:
+        moveTo(m_buffer.size(), extend);
+        break;
+    case KeyAction::PageUp:
+    case KeyAction::PageDown: {
+        const int page = visibleLineCount() * (action == KeyAction::PageUp ? -1 : 1);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + page);
+        moveTo(moveVertically(page), extend);
+        break;
+    }
+    case KeyAction::ContextMenu:
+        emit contextMenuRequested(viewport()->mapToGlobal(caretRect().bottomLeft()));
+        break;
+    }
+}
+
+// Caret movement
+
+void AnsiTextView::moveTo(std::size_t position, bool extend) {
+    m_cursor = validPosition(position);
+    if (!extend)
+        m_anchor = m_cursor;
+    ensureCaretVisible();
+    restartCaretBlink();
+}
+
+std::size_t AnsiTextView::moveVertically(std::ptrdiff_t lines) {
+    const std::string& text = m_buffer.text();
+    const std::size_t line = m_layout.lineOf(m_cursor);
+    if (m_stickyX < 0)
+        m_stickyX = m_layout.xOf(text, line, m_cursor);
+    const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
+    const auto target = std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last);
+    return m_layout.positionAt(text, static_cast<std::size_t>(target), m_stickyX);
+}
+
+std::size_t AnsiTextView::lineHome() const {
+    return m_layout.lineStart(m_layout.lineOf(m_cursor));
+}
+
+std::size_t AnsiTextView::lineEndPosition() const {
+    // The end of a wrapped line is as far right as a click can put the caret on it.
+    return m_layout.positionAt(m_buffer.text(), m_layout.lineOf(m_cursor),
+                               std::numeric_limits<WrapLayout::Fixed>::max());
+}
+
+namespace {
+
+ByteClass classOf(const ByteCharMap& chars, char byte) {
+    if (byte == ' ' || byte == '\t')
+        return ByteClass::Blank;
+    if (byte == '\r' || byte == '\n')
+        return ByteClass::LineBreak;
+    const QChar c(chars.toChar(static_cast<unsigned char>(byte)));
+    return c.isLetterOrNumber() || c == u'_' ? ByteClass::Word : ByteClass::Other;
+}
+
+} // namespace
+
+std::size_t AnsiTextView::wordStartAfter(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    if (position >= text.size())
+        return text.size();
+    const ByteClass start = classOf(m_chars, text[position]);
+    if (start == ByteClass::LineBreak)
+        return nextPosition(position);
+    while (start != ByteClass::Blank && position < text.size() && classOf(m_chars, text[position]) == start)
+        ++position;
+    while (position < text.size() && classOf(m_chars, text[position]) == ByteClass::Blank)
+        ++position;
+    return position;
+}
+
+std::size_t AnsiTextView::wordStartBefore(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    while (position > 0 && classOf(m_chars, text[position - 1]) == ByteClass::Blank)
+        --position;
+    if (position == 0)
+        return 0;
+    const ByteClass run = classOf(m_chars, text[position - 1]);
+    if (run == ByteClass::LineBreak)
+        return previousPosition(position);
+    while (position > 0 && classOf(m_chars, text[position - 1]) == run)
+        --position;
+    return position;
+}
+
+void AnsiTextView::selectWordAt(std::size_t position) {
+    const std::string& text = m_buffer.text();
+    if (position == text.size() && position > 0)
+        --position;
+    if (text.empty() || classOf(m_chars, text[position]) == ByteClass::LineBreak) {
+        setCursorPosition(position);
+        return;
+    }
+    const ByteClass run = classOf(m_chars, text[position]);
+    std::size_t start = position;
+    std::size_t end = position;
+    while (start > 0 && classOf(m_chars, text[start - 1]) == run)
+        --start;
+    while (end < text.size() && classOf(m_chars, text[end]) == run)
+        ++end;
+    setSelection(start, end);
+}
+
+// Mouse
+
+void AnsiTextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_stickyX = -1;
+    m_selecting = true;
+    moveTo(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void AnsiTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_dragPoint = event->position().toPoint();
+    const bool outside = m_dragPoint.y() < 0 || m_dragPoint.y() >= viewport()->height();
+    if (outside && !m_dragScrollTimer.isActive())
+        m_dragScrollTimer.start(dragScrollInterval, this);
+    else if (!outside)
+        m_dragScrollTimer.stop();
+    moveTo(positionAt(m_dragPoint), true);
+}
+
+void AnsiTextView::autoScrollDrag() {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (m_dragPoint.y() < 0 ? -1 : 1));
+    const QPoint inside(m_dragPoint.x(), std::clamp(m_dragPoint.y(), 0, viewport()->height() - 1));
+    m_cursor = validPosition(positionAt(inside));
+    viewport()->update();
+}
+
+void AnsiTextView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_selecting = false;
+        m_dragScrollTimer.stop();
+    }
+}
+
+void AnsiTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_selecting = false;
+    selectWordAt(positionAt(event->position().toPoint()));
+}
+
+void AnsiTextView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint global = event->reason() == QContextMenuEvent::Keyboard
+                              ? viewport()->mapToGlobal(caretRect().bottomLeft())
+                              : event->globalPos();
+    event->accept();
+    emit contextMenuRequested(global);
+}
+
+// Drops of text; dropped files are the window's business, so those go on to it.
+
+void AnsiTextView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText() && !event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void AnsiTextView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText() || event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    m_dropPosition = positionAt(event->position().toPoint());
+    event->acceptProposedAction();
+    viewport()->update();
+}
+
+void AnsiTextView::dragLeaveEvent(QDragLeaveEvent*) {
+    m_dropPosition = std::string::npos;
+    viewport()->update();
+}
+
+void AnsiTextView::dropEvent(QDropEvent* event) {
+    m_dropPosition = std::string::npos;
+    if (!event->mimeData()->hasText() || event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const std::size_t at = positionAt(event->position().toPoint());
+    std::string bytes = prepareInsertion(m_chars.fromUnicode(event->mimeData()->text()));
+    const std::size_t length = bytes.size();
+    userReplace(at, 0, std::move(bytes), ByteEditBuffer::EditKind::Other);
+    setSelection(at, at + length);
+    setFocus(Qt::MouseFocusReason);
+}
+
+// Input methods commit text as typing.
+
+void AnsiTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
+}
+
+QVariant AnsiTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return caretRect().translated(viewport()->pos());
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "ByteMimeData.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+bool isPlainText(const QString& mimeType) {
+    return mimeType == u"text/plain" || mimeType == u"text/plain;charset=utf-8";
+}
+
+} // namespace
+
+ByteMimeData::ByteMimeData(std::string bytes, const ByteCharMap::Table& table)
+    : m_bytes(std::move(bytes)), m_table(table) {}
+
+QStringList ByteMimeData::formats() const {
+    return {QStringLiteral("text/plain")};
+}
+
+bool ByteMimeData::hasFormat(const QString& mimeType) const {
+    return isPlainText(mimeType);
+}
+
+QVariant ByteMimeData::retrieveData(const QString& mimeType, QMetaType) const {
+    if (!isPlainText(mimeType))
+        return {};
+    return ByteCharMap::toUnicode(m_table, m_bytes);
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "WrapLayout.h"
+
+#include "BigBuffers.h"
+
+#include <algorithm>
+#include <cassert>
+
+void WrapLayout::setMetrics(const Metrics& metrics) {
+    m_metrics = metrics;
+    m_metrics.tabStop = std::max<Fixed>(m_metrics.tabStop, 1);
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        m_code[byte] = std::max<Fixed>(m_metrics.advance[byte], 0);
+    m_code[' '] = Space;
+    m_code['\t'] = Tab;
+    m_code['\r'] = Cr;
+    m_code['\n'] = Lf;
+}
+
+WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t breakAfterSpace = lastLine;
+    Fixed x = 0;
+    for (std::size_t i = start; i < size; ++i) {
+        const Fixed code = m_code[bytes[i]];
+        if (code >= 0) {
+            x += code;
+            if (x > m_width && i > start)
+                return {breakAfterSpace != lastLine ? breakAfterSpace : i, i};
+            continue;
+        }
+        switch (code) {
+        case Space:
+            x += m_metrics.advance[' '];
+            breakAfterSpace = i + 1;
+            break;
+        case Tab:
+            x = tabEnd(x);
+            breakAfterSpace = i + 1;
+            break;
+        case Cr:
+            // Whether an LF follows decides the break, so that byte counts as looked at.
+            if (i + 1 < size && bytes[i + 1] == '\n')
+                return {i + 2, i + 1};
+            return {i + 1, i + 1};
+        default:
+            return {i + 1, i};
+        }
+    }
+    return {lastLine, size};
+}
+
+void WrapLayout::layout(std::string_view text) {
+    assert(text.size() <= maxTextSize);
+    m_starts.clear();
+    // Room for the lines of a text of the widest character, so that the list is not copied again
+    // and again while it grows; pages that stay unused cost no memory.
+    const Fixed widest = std::max<Fixed>(64, *std::max_element(m_metrics.advance.begin(), m_metrics.advance.end()));
+    m_starts.reserve(text.size() / static_cast<std::size_t>(std::max<Fixed>(1, m_width / widest)) + 1);
+    adviseHugePages(m_starts.data(), m_starts.capacity() * sizeof(m_starts[0]));
+    m_starts.push_back(0);
+    for (std::size_t start = 0;;) {
+        const Scan scan = scanLine(text, start);
+        if (scan.next == lastLine)
+            break;
+        m_starts.push_back(static_cast<std::uint32_t>(scan.next));
+        start = scan.next;
+    }
+}
+
+void WrapLayout::update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted) {
+    assert(text.size() <= maxTextSize);
+    // Lines whose decision looked only at bytes before pos are unchanged; earlier lines look at
+    // no later bytes than the lines after them, so the first such line ends the walk back.
+    std::size_t first = lineOf(pos);
+    while (first > 0 && scanLine(text, m_starts[first - 1]).lastExamined >= pos)
+        --first;
+
+    // Lay out from there until a new line starts where an old one did, past the edit: from that
+    // point the text is the old one shifted, and so are its lines.
+    const std::size_t editEnd = pos + inserted;
+    const std::int64_t shift = static_cast<std::int64_t>(inserted) - static_cast<std::int64_t>(removed);
+    std::vector<std::uint32_t> fresh;
+    std::size_t reuseFrom = m_starts.size();
+    std::size_t old = first + 1;
+    for (std::size_t start = m_starts[first];;) {
+        const Scan scan = scanLine(text, start);
+        if (scan.next == lastLine)
+            break;
+        if (scan.next >= editEnd) {
+            const auto oldStart = static_cast<std::int64_t>(scan.next) - shift;
+            while (old < m_starts.size() && m_starts[old] < oldStart)
+                ++old;
+            if (old < m_starts.size() && m_starts[old] == oldStart) {
+                reuseFrom = old;
+                break;
+            }
+        }
+        fresh.push_back(static_cast<std::uint32_t>(scan.next));
+        start = scan.next;
+    }
+
+    for (std::size_t line = reuseFrom; line < m_starts.size(); ++line)
+        m_starts[line] = static_cast<std::uint32_t>(m_starts[line] + shift);
+    m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                   m_starts.begin() + static_cast<std::ptrdiff_t>(reuseFrom));
+    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(first + 1), fresh.begin(), fresh.end());
+}
+
+std::size_t WrapLayout::lineEnd(std::string_view text, std::size_t line) const {
+    if (line + 1 >= m_starts.size())
+        return text.size();
+    std::size_t end = m_starts[line + 1];
+    if (end > m_starts[line] && text[end - 1] == '\n')
+        --end;
+    if (end > m_starts[line] && text[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+bool WrapLayout::isWrapped(std::string_view text, std::size_t line) const {
+    return line + 1 < m_starts.size() && lineEnd(text, line) == m_starts[line + 1];
+}
+
+std::size_t WrapLayout::lineOf(std::size_t pos) const {
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    return static_cast<std::size_t>(it - m_starts.begin()) - 1;
+}
+
+WrapLayout::Fixed WrapLayout::xOf(std::string_view text, std::size_t line, std::size_t pos) const {
+    Fixed x = 0;
+    for (std::size_t i = m_starts[line]; i < pos; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        x = byte == '\t' ? tabEnd(x) : x + m_metrics.advance[byte];
+    }
+    return x;
+}
+
+std::size_t WrapLayout::positionAt(std::string_view text, std::size_t line, Fixed x) const {
+    std::size_t end = lineEnd(text, line);
+    if (isWrapped(text, line) && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    Fixed left = 0;
+    for (std::size_t i = m_starts[line]; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const Fixed right = byte == '\t' ? tabEnd(left) : left + m_metrics.advance[byte];
+        if (x < (left + right) / 2)
+            return i;
+        left = right;
+    }
+    return end;
+}

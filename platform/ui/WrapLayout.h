@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Word-wrapped lines of a text of single-byte characters, found by table lookups alone: each byte
+// has a fixed advance, so no shaping is needed. A line breaks after the last space or TAB that
+// fits (spaces at the end of a line hang past the width); a word wider than the width breaks
+// anywhere; CR LF, a lone CR and a lone LF end a line. Every line holds at least one character.
+//
+// Widths are in 1/64 pixel (Qt's fixed-point unit), so sums are exact. Positions are byte offsets;
+// a text may hold up to maxTextSize bytes.
+class WrapLayout {
+public:
+    using Fixed = std::int32_t;
+    static constexpr std::size_t maxTextSize = 0xFFFFFFFEu;
+
+    struct Metrics {
+        std::array<Fixed, 256> advance{};
+        Fixed tabStop = 64;
+    };
+
+    void setMetrics(const Metrics& metrics);
+    const Metrics& metrics() const { return m_metrics; }
+    void setWidth(Fixed width) { m_width = width; }
+    Fixed width() const { return m_width; }
+
+    // Lays out the whole text.
+    void layout(std::string_view text);
+    // After text[pos, pos + removed) of the text laid out last was replaced by `inserted` bytes
+    // (text is the new one): lays out again only the lines whose breaks can have changed.
+    void update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted);
+
+    std::size_t lineCount() const { return m_starts.size(); }
+    std::size_t lineStart(std::size_t line) const { return m_starts[line]; }
+    // Where the line's characters end: before its line break, if it has one.
+    std::size_t lineEnd(std::string_view text, std::size_t line) const;
+    // Whether the line ends because it was wrapped, not at a line break or the end of the text.
+    bool isWrapped(std::string_view text, std::size_t line) const;
+    std::size_t lineOf(std::size_t pos) const;
+
+    Fixed xOf(std::string_view text, std::size_t line, std::size_t pos) const;
+    // The position nearest to x on the line. On a wrapped line that ends with a space the last
+    // position is before that space, so that it still shows on this line.
+    std::size_t positionAt(std::string_view text, std::size_t line, Fixed x) const;
+
+    // x after a TAB that starts at x.
+    Fixed tabEnd(Fixed x) const { return (x / m_metrics.tabStop + 1) * m_metrics.tabStop; }
+
+private:
+    // Per byte: its advance for characters that only advance, or one of these for the others.
+    enum Special : Fixed { Space = -1, Tab = -2, Cr = -3, Lf = -4 };
+    static constexpr std::size_t lastLine = static_cast<std::size_t>(-1);
+
+    struct Scan {
+        std::size_t next;         // start of the next line, or lastLine
+        std::size_t lastExamined; // furthest byte the decision looked at (text.size() for its end)
+    };
+    Scan scanLine(std::string_view text, std::size_t start) const;
+
+    Metrics m_metrics;
+    std::array<Fixed, 256> m_code{};
+    Fixed m_width = 0;
+    std::vector<std::uint32_t> m_starts{0};
+};

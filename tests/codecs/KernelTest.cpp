@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// Every fast path of the three-to-four engine against plain reference code and against the scalar
+// path, for the Base64 alphabet and for others (UUE's and XXE's shapes, and one that fits no
+// kernel's shortcuts).
+#include "IdCoderMIME.h"
+#include "kernels/Base64Kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Base64Kernels::TKernel;
+using Base64Kernels::TKernelOverride;
+
+struct TAlphabet {
+    const char* name;
+    std::string chars;
+    char encoderFill;
+    char decoderFill;
+};
+
+std::string UueLike() {
+    std::string chars(1, '`');
+    for (char c = '!'; c <= '_'; ++c)
+        chars.push_back(c);
+    return chars;
+}
+
+std::string Scrambled() { // no shift per nibble fits this one
+    std::string chars(MimeAlphabet);
+    std::mt19937 random(7);
+    std::shuffle(chars.begin(), chars.end(), random);
+    return chars;
+}
+
+const std::vector<TAlphabet>& Alphabets() {
+    static const std::vector<TAlphabet> alphabets = {
+        {"mime", std::string(MimeAlphabet), '=', '='},
+        {"uue", UueLike(), '`', '~'},
+        {"xxe", "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", '+', '~'},
+        {"scrambled", Scrambled(), '=', '='},
+        {"mimePadInAlphabet", std::string(MimeAlphabet), 'Q', 'Q'},
+    };
+    return alphabets;
+}
+
+class TEncoder : public TIdEncoder3to4 {
+public:
+    TEncoder(const TAlphabet& a) : TIdEncoder3to4(nullptr, a.chars, a.encoderFill) {}
+};
+
+class TDecoder : public TIdDecoder4to3 {
+public:
+    TDecoder(const TAlphabet& a) : TIdDecoder4to3(nullptr, MakeDecodeTable(a.chars), a.decoderFill) {}
+};
+
+std::string RandomBytes(std::mt19937& random, std::size_t n) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+// Plain reference: whole groups only, straight from the definition.
+std::string ReferenceEncode(const std::string& bytes, const std::string& alphabet) {
+    std::string chars;
+    for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+        const auto b = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k]));
+        };
+        const std::uint32_t v = b(0) << 16 | b(1) << 8 | b(2);
+        for (int shift = 18; shift >= 0; shift -= 6)
+            chars.push_back(alphabet[(v >> shift) & 63]);
+    }
+    return chars;
+}
+
+std::string KernelName(const testing::TestParamInfo<const TKernel*>& info) {
+    return std::string(info.param->name);
+}
+
+class KernelTest : public testing::TestWithParam<const TKernel*> {
+protected:
+    const TKernel& Kernel() const { return *GetParam(); }
+    bool IsScalar() const { return &Kernel() == &Base64Kernels::ScalarKernel(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Supported, KernelTest,
+                         testing::ValuesIn(Base64Kernels::SupportedKernels().begin(),
+                                           Base64Kernels::SupportedKernels().end()),
+                         KernelName);
+
+constexpr std::size_t kMaxLength = 300;
+constexpr std::size_t kOffsets = 64;
+constexpr char kGuard = '\x5A';
+
+TEST_P(KernelTest, EncodesWholeGroupsAtEveryOffsetAndLength) {
+    std::mt19937 random(1);
+    for (const TAlphabet& alphabet : Alphabets()) {
+        SCOPED_TRACE(alphabet.name);
+        const std::string data = RandomBytes(random, kMaxLength + kOffsets);
+        std::vector<char> out(kMaxLength / 3 * 4 + 64);
+        for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+            for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                std::fill(out.begin(), out.end(), kGuard);
+                const auto* in = reinterpret_cast<const unsigned char*>(data.data()) + offset;
+                const std::size_t consumed = Kernel().encode(in, length, out.data(), alphabet.chars.data());
+                ASSERT_EQ(consumed % 3, 0u);
+                ASSERT_LE(consumed, length);
+                if (!IsScalar()) {
+                    ASSERT_GE(consumed + 96, length) << "the kernel must do the bulk of the work";
+                }
+                const std::size_t written = consumed / 3 * 4;
+                ASSERT_EQ(std::string(out.data(), written),
+                          ReferenceEncode(data.substr(offset, consumed), alphabet.chars))
+                    << "offset " << offset << " length " << length;
+                ASSERT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(written), out.end(), [](char c) {
+                    return c == kGuard;
+                })) << "wrote past its groups";
+            }
+        }
+    }
+}
+
+TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
+    std::mt19937 random(2);
+    for (const TAlphabet& alphabet : Alphabets()) {
+        SCOPED_TRACE(alphabet.name);
+        const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
+        const bool kernelWorks = !IsScalar() && (lookups.shiftsFit || Kernel().name == "avx512vbmi");
+        // Long enough for every offset and length, and free of the pad character, so all plain.
+        const std::string bytes = RandomBytes(random, (kMaxLength + kOffsets) / 4 * 3);
+        std::string text = ReferenceEncode(bytes, alphabet.chars);
+        std::replace(text.begin(), text.end(), alphabet.decoderFill,
+                     alphabet.chars[0] == alphabet.decoderFill ? alphabet.chars[1] : alphabet.chars[0]);
+        std::vector<unsigned char> out(kMaxLength + 64);
+        for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+            for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                std::fill(out.begin(), out.end(), static_cast<unsigned char>(kGuard));
+                const std::size_t consumed = Kernel().decode(text.data() + offset, length, out.data(), lookups);
+                ASSERT_EQ(consumed % 4, 0u);
+                ASSERT_LE(consumed, length);
+                if (kernelWorks) {
+                    ASSERT_GE(consumed + 128, length) << "the kernel must do the bulk of the work";
+                }
+                ASSERT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(consumed), out.end(),
+                                        [](unsigned char c) { return c == static_cast<unsigned char>(kGuard); }))
+                    << "wrote at or past the characters it consumed";
+                // Decoding what it consumed and encoding it again gives the same characters.
+                const std::string decoded(reinterpret_cast<const char*>(out.data()), consumed / 4 * 3);
+                ASSERT_EQ(ReferenceEncode(decoded, alphabet.chars), text.substr(offset, consumed))
+                    << "offset " << offset << " length " << length;
+            }
+        }
+    }
+}
+
+TEST_P(KernelTest, StopsBeforeTheBlockOfAnyCharacterThatIsNotPlain) {
+    const TAlphabet& mime = Alphabets()[0];
+    const auto lookups = Base64Kernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    std::mt19937 random(3);
+    const std::string clean = ReferenceEncode(RandomBytes(random, kMaxLength / 4 * 3), mime.chars);
+    const char intruders[] = {'=', '\r',   '\n', ' ', '\t', '\0', '!',    '\x80', '\xFF', '~',
+                              '.', '\x7F', '@',  '[', '`',  '{',  '\xC1', '\xB0', '\xAB'};
+    std::vector<unsigned char> out(kMaxLength + 64);
+    for (std::size_t at = 0; at < clean.size(); ++at) {
+        std::string text = clean;
+        text[at] = intruders[at % std::size(intruders)];
+        const std::size_t consumed = Kernel().decode(text.data(), text.size(), out.data(), lookups);
+        ASSERT_LE(consumed, at) << "went past code " << int(static_cast<unsigned char>(text[at])) << " at " << at;
+    }
+}
+
+// Through the coders: each kernel must give exactly what the scalar path gives, errors included.
+class CoderThroughKernelTest : public KernelTest {
+protected:
+    template <typename Work> auto Scalar(Work work) {
+        TKernelOverride scalar(Base64Kernels::ScalarKernel());
+        return work();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Supported, CoderThroughKernelTest,
+                         testing::ValuesIn(Base64Kernels::SupportedKernels().begin(),
+                                           Base64Kernels::SupportedKernels().end()),
+                         KernelName);
+
+std::string Outcome(TIdDecoder& decoder, const std::string& text) {
+    try {
+        return "ok:" + decoder.DecodeText(text);
+    } catch (const EIdException& e) {
+        return "raised:" + e.Message();
+    }
+}
+
+TEST_P(CoderThroughKernelTest, RoundTripsEveryLengthForEveryAlphabet) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(4);
+    for (const TAlphabet& alphabet : Alphabets()) {
+        SCOPED_TRACE(alphabet.name);
+        TEncoder encoder(alphabet);
+        TDecoder decoder(alphabet);
+        for (std::size_t length = 0; length <= kMaxLength; ++length) {
+            const std::string bytes = RandomBytes(random, length);
+            const std::string encoded = encoder.EncodeText(bytes);
+            ASSERT_EQ(encoded, Scalar([&] { return encoder.EncodeText(bytes); }));
+            ASSERT_EQ(Outcome(decoder, encoded), Scalar([&] { return Outcome(decoder, encoded); }));
+        }
+    }
+}
+
+TEST_P(CoderThroughKernelTest, BigTextsRoundTrip) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(5);
+    TIdEncoderMIME encoder(nullptr);
+    TIdDecoderMIME decoder(nullptr);
+    for (std::size_t length : {65535u, 65536u, 1u << 20}) {
+        const std::string bytes = RandomBytes(random, length);
+        const std::string encoded = encoder.EncodeText(bytes);
+        ASSERT_EQ(encoded.size(), (length + 2) / 3 * 4);
+        ASSERT_EQ(encoded.substr(0, 4000), ReferenceEncode(bytes.substr(0, 3000), std::string(MimeAlphabet)));
+        ASSERT_EQ(decoder.DecodeText(encoded), bytes);
+    }
+}
+
+TEST_P(CoderThroughKernelTest, CorruptedCharacterIsRejectedAtEveryPosition) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(6);
+    TIdEncoderMIME encoder(nullptr);
+    TIdDecoderMIME decoder(nullptr);
+    const std::string encoded = encoder.EncodeText(RandomBytes(random, 225)); // 300 characters
+    for (std::size_t at = 0; at < encoded.size(); ++at) {
+        for (const char bad : {'!', '\0', '\x80', '\xC1', '\xFF', '-'}) {
+            std::string broken = encoded;
+            broken[at] = bad;
+            ASSERT_EQ(Outcome(decoder, broken), "raised:Invalid character in DecodeToStream.") << "position " << at;
+        }
+    }
+}
+
+// Pads, blanks and strays spread over a long text, so that they fall inside kernel blocks.
+TEST_P(CoderThroughKernelTest, SpecialCharactersInsideLongTextsDecodeAsScalar) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(7);
+    TIdEncoderMIME encoder(nullptr);
+    TIdDecoderMIME decoder(nullptr);
+    const std::string pieces[] = {"YQ==", "YWJ=", "YQ=a", "\r\n", " ", "\t", "\r\n\r\n", "=", "!", "Y", "YWJ="};
+    for (int round = 0; round < 400; ++round) {
+        std::string text = encoder.EncodeText(RandomBytes(random, 3 * (random() % 100)));
+        const int inserts = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < inserts; ++i) {
+            const std::string& piece = pieces[random() % std::size(pieces)];
+            const bool atGroup = piece.size() == 4;
+            std::size_t at = random() % (text.size() + 1);
+            if (atGroup)
+                at -= at % 4;
+            text.insert(at, piece);
+        }
+        ASSERT_EQ(Outcome(decoder, text), Scalar([&] { return Outcome(decoder, text); })) << text;
+    }
+}
+
+TEST_P(CoderThroughKernelTest, LineBrokenMimeTextDecodes) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(8);
+    TIdEncoderMIME encoder(nullptr);
+    TIdDecoderMIME decoder(nullptr);
+    const std::string bytes = RandomBytes(random, 100000);
+    const std::string encoded = encoder.EncodeText(bytes);
+    std::string lines;
+    for (std::size_t at = 0; at < encoded.size(); at += 76)
+        lines += encoded.substr(at, 76) + "\r\n";
+    EXPECT_EQ(decoder.DecodeText(lines), bytes);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2), 'Q');
+    EXPECT_EQ(Outcome(decoder, lines), "raised:Uneven size in DecodeToStream.");
+}
+
+TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
+    const auto kernels = Base64Kernels::SupportedKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_EQ(kernels.front(), &Base64Kernels::ScalarKernel());
+    EXPECT_EQ(&Base64Kernels::ActiveKernel(), kernels.back());
+    {
+        TKernelOverride scalar(Base64Kernels::ScalarKernel());
+        EXPECT_EQ(&Base64Kernels::ActiveKernel(), &Base64Kernels::ScalarKernel());
+    }
+    EXPECT_EQ(&Base64Kernels::ActiveKernel(), kernels.back());
+}
+
+TEST(DecodeLookups, FitTheEngineAlphabets) {
+    for (const TAlphabet& alphabet : Alphabets()) {
+        const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
+        EXPECT_EQ(lookups.shiftsFit, std::string(alphabet.name) != "scrambled") << alphabet.name;
+        EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], Base64Kernels::kNotPlain);
+    }
+}
+
+} // namespace

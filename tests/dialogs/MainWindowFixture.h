@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Application.h"
+#include "FakePrompts.h"
+#include "Forms.h"
+#include "MainWindow.h"
+
+#include <memory>
+
+// The program's windows as the program entry creates them: the application object and the main
+// window Form1, which the secondary windows write into. Prompts are scripted, so none may appear
+// unless a test expects it.
+class MainWindowFixture {
+public:
+    MainWindowFixture() {
+        m_application = std::make_unique<TApplication>();
+        m_application->SetTitle(QStringLiteral("Voduvi"));
+        m_application->CreateForm(Form1);
+    }
+
+    ~MainWindowFixture() {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    MainWindowFixture(const MainWindowFixture&) = delete;
+    MainWindowFixture& operator=(const MainWindowFixture&) = delete;
+
+    FakePrompts& prompts() { return m_prompts; }
+
+private:
+    FakePrompts m_prompts;
+    std::unique_ptr<TApplication> m_application;
+};

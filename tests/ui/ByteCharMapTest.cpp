@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "ByteCharMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ByteCharMap, EveryByteOfWindows1251SurvivesTheRoundTrip) {
+    const ByteCharMap map;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const QString text = map.toUnicode(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(map.fromUnicode(text), all);
+}
+
+TEST(ByteCharMap, Windows1251Characters) {
+    const ByteCharMap map;
+    const std::pair<unsigned char, char16_t> pairs[] = {
+        {0x41, u'A'},      {0xC0, u'\u0410'}, {0xFF, u'\u044F'}, {0xA8, u'\u0401'}, {0xB8, u'\u0451'},
+        {0x88, u'\u20AC'}, {0x98, u'\u0098'}, {0xB9, u'\u2116'}, {0xA0, u'\u00A0'}, {0x80, u'\u0402'},
+    };
+    for (const auto& [byte, unit] : pairs) {
+        EXPECT_EQ(map.toChar(byte), unit) << int(byte);
+        EXPECT_EQ(static_cast<unsigned char>(map.toByte(unit)), byte) << int(byte);
+    }
+}
+
+TEST(ByteCharMap, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    const ByteCharMap map;
+    EXPECT_EQ(map.fromUnicode(u"é✓Ж"), "??\xC6");
+    // A character outside the BMP is one character, so one '?'.
+    EXPECT_EQ(map.fromUnicode(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                "b")),
+              "a?b");
+}
+
+TEST(ByteCharMap, TakesAnyTable) {
+    ByteCharMap::Table latin1{};
+    for (int b = 0; b < 256; ++b)
+        latin1[b] = static_cast<char16_t>(b);
+    const ByteCharMap map(latin1);
+    EXPECT_EQ(map.fromUnicode(u"éЖ"), "\xE9?");
+    EXPECT_EQ(map.toUnicode("\xE9"), QStringView(u"é"));
+}
+
+} // namespace

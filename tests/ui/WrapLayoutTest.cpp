@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "WrapLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every byte one pixel wide except 'W' (three), tab stops every eight pixels.
+WrapLayout makeLayout(int widthPixels) {
+    WrapLayout::Metrics metrics;
+    metrics.advance.fill(64);
+    metrics.advance['W'] = 3 * 64;
+    metrics.tabStop = 8 * 64;
+    WrapLayout layout;
+    layout.setMetrics(metrics);
+    layout.setWidth(widthPixels * 64);
+    return layout;
+}
+
+std::vector<std::size_t> starts(const WrapLayout& layout) {
+    std::vector<std::size_t> result;
+    for (std::size_t line = 0; line < layout.lineCount(); ++line)
+        result.push_back(layout.lineStart(line));
+    return result;
+}
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<std::size_t> starts;
+};
+
+TEST(WrapLayout, BreaksLinesWhereAWordWrappingFieldDoes) {
+    const WrapCase cases[] = {
+        {"empty text has one line", "", 10, {0}},
+        {"fits exactly", "abc def", 7, {0}},
+        {"space hangs, next word wraps", "abc def ghi", 7, {0, 8}},
+        {"breaks after the last space that fits", "abc def ghi", 6, {0, 4, 8}},
+        {"long word breaks anywhere", "abcdefghij", 4, {0, 4, 8}},
+        {"long word after a short one", "ab abcdefghij", 4, {0, 3, 7, 11}},
+        {"run of spaces hangs", "ab     cd", 3, {0, 7}},
+        {"wide characters", "WWW", 7, {0, 2}},
+        {"at least one character per line", "WW", 1, {0, 1}},
+        {"tab fits", "a\tb", 9, {0}},
+        {"breaks after a tab", "a\tb", 8, {0, 2}},
+        {"CR LF, lone CR, lone LF", "a\r\nb\rc\nd", 100, {0, 3, 5, 7}},
+        {"line break at the end gives an empty last line", "a\r\n", 100, {0, 3}},
+        {"empty lines", "\r\n\r\n", 100, {0, 2, 4}},
+        {"CR CR is two breaks", "a\r\rb", 100, {0, 2, 3}},
+        {"LF CR is two breaks", "a\n\rb", 100, {0, 2, 3}},
+        {"wrapped line then a break", "abcdef\r\ng", 3, {0, 3, 8}},
+    };
+    for (const WrapCase& c : cases) {
+        WrapLayout layout = makeLayout(c.width);
+        layout.layout(c.text);
+        EXPECT_EQ(starts(layout), c.starts) << c.name;
+    }
+}
+
+TEST(WrapLayout, LineEndsAndPositions) {
+    WrapLayout layout = makeLayout(6);
+    const std::string text = "abc def\r\nxy";
+    layout.layout(text);
+    ASSERT_EQ(starts(layout), (std::vector<std::size_t>{0, 4, 9}));
+    EXPECT_EQ(layout.lineEnd(text, 0), 4u);
+    EXPECT_TRUE(layout.isWrapped(text, 0));
+    EXPECT_EQ(layout.lineEnd(text, 1), 7u);
+    EXPECT_FALSE(layout.isWrapped(text, 1));
+    EXPECT_EQ(layout.lineEnd(text, 2), 11u);
+    EXPECT_EQ(layout.lineOf(3), 0u);
+    EXPECT_EQ(layout.lineOf(4), 1u);
+    EXPECT_EQ(layout.lineOf(8), 1u);
+    EXPECT_EQ(layout.lineOf(11), 2u);
+    EXPECT_EQ(layout.xOf(text, 1, 6), 2 * 64);
+    EXPECT_EQ(layout.positionAt(text, 1, 2 * 64 + 20), 6u);
+    EXPECT_EQ(layout.positionAt(text, 1, 2 * 64 + 40), 7u);
+    // Beyond the end of a wrapped line the caret stays before its hanging space.
+    EXPECT_EQ(layout.positionAt(text, 0, 1000 * 64), 3u);
+    EXPECT_EQ(layout.positionAt(text, 1, 1000 * 64), 7u);
+}
+
+// Incremental updates must give exactly the lines of a full layout, whatever the edit.
+TEST(WrapLayout, UpdateAfterEditsMatchesAFullLayout) {
+    std::mt19937 random(20240601);
+    const std::string alphabet = "aaaaabbbW    \t\r\n";
+    const auto randomBytes = [&](std::size_t count) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += alphabet[random() % alphabet.size()];
+        return bytes;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int width = 1 + static_cast<int>(random() % 12);
+        WrapLayout incremental = makeLayout(width);
+        WrapLayout full = makeLayout(width);
+        std::string text = randomBytes(random() % 200);
+        incremental.layout(text);
+        for (int edit = 0; edit < 30; ++edit) {
+            const std::size_t pos = random() % (text.size() + 1);
+            const std::size_t removed = std::min<std::size_t>(random() % 8, text.size() - pos);
+            const std::string inserted = randomBytes(random() % 8);
+            text.replace(pos, removed, inserted);
+            incremental.update(text, pos, removed, inserted.size());
+            full.layout(text);
+            ASSERT_EQ(starts(incremental), starts(full))
+                << "round " << round << " edit " << edit << " width " << width << " text '" << text << "'";
+        }
+    }
+}
+
+TEST(WrapLayout, TypingAtTheEndOfAnUnbrokenLine) {
+    WrapLayout incremental = makeLayout(50);
+    WrapLayout full = makeLayout(50);
+    std::string text(100000, 'a');
+    incremental.layout(text);
+    for (int i = 0; i < 70; ++i) {
+        text += (i % 9 == 8) ? ' ' : 'b';
+        incremental.update(text, text.size() - 1, 0, 1);
+    }
+    full.layout(text);
+    EXPECT_EQ(starts(incremental), starts(full));
+}
+
+} // namespace
