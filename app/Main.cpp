@@ -4,6 +4,9 @@
 #include "MainWindow.h"
 
 #include "Application.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,9 +47,15 @@ int main(int argc, char* argv[]) {
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));
     application.CreateForm(Form1);
-    // The mode chooser, the about window and the settings dialog are created here after Form1,
-    // and the mode chooser is shown modally before the message loop, once they exist.
+    application.CreateForm(Form2);
+    application.CreateForm(Form3);
+    application.CreateForm(setting);
+    // The mode chooser returns only once a work mode is chosen; it puts the main window into it.
+    Form2->ShowModal();
     const int result = application.Run();
+    delete setting;
+    delete Form3;
+    delete Form2;
     delete Form1;
     return result;
 }

@@ -81,6 +81,21 @@ QString ToOutside(QString raw) {
     return raw;
 }
 
+// Breaking lines at word boundaries, falling back to anywhere, costs time that grows with the
+// square of a word's length: a Base64 text is one word of megabytes. A text with a word longer
+// than this is broken anywhere instead.
+constexpr qsizetype kLongestWordToBreakAtBoundaries = 2000;
+
+bool HasLongWord(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordToBreakAtBoundaries)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The inner editor: keeps everything the user brings in within the code page and opens the
@@ -118,8 +133,12 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
 
     void insertFromMimeData(const QMimeData* source) override {
-        if (source->hasText())
-            insertPlainText(FromOutside(source->text()));
+        if (!source->hasText())
+            return;
+        const QString text = FromOutside(source->text());
+        if (HasLongWord(text))
+            m_memo->SetWrapAnywhere(true);
+        insertPlainText(text);
     }
 
     QMimeData* createMimeDataFromSelection() const override {
@@ -150,6 +169,7 @@ TMemo::TMemo(QWidget* parent, const QString& name) : QWidget(parent), m_editor(n
     m_editor->setTabChangesFocus(true);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetWordWrap(true);
+    SetWrapAnywhere(false);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &TMemo::EditorTextChanged);
 }
 
@@ -165,8 +185,10 @@ void TMemo::SetText(const std::string& text) {
     if (text == Text())
         return;
     const std::string shown = text.substr(0, text.find('\0'));
+    const QString content = ToEditor(shown);
+    SetWrapAnywhere(HasLongWord(content));
     m_assigning = true;
-    m_editor->setPlainText(ToEditor(shown));
+    m_editor->setPlainText(content);
     m_assigning = false;
     m_text = shown;
     m_textValid = true;
@@ -177,6 +199,7 @@ void TMemo::Clear() {
     m_assigning = true;
     m_editor->clear();
     m_assigning = false;
+    SetWrapAnywhere(false);
     m_text.clear();
     m_textValid = true;
 }
@@ -220,7 +243,14 @@ void TMemo::ClearSelection() {
 
 void TMemo::SetWordWrap(bool wrap) {
     m_editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_editor->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+bool TMemo::WrapsAnywhere() const {
+    return m_editor->wordWrapMode() == QTextOption::WrapAnywhere;
+}
+
+void TMemo::SetWrapAnywhere(bool anywhere) {
+    m_editor->setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 bool TMemo::event(QEvent* event) {

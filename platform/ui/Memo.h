@@ -46,6 +46,10 @@ public:
     void SetPopupMenu(TPopupMenu* menu) { m_popupMenu = menu; }
 
     void SetWordWrap(bool wrap);
+    // Whether wrapped lines break anywhere rather than at word boundaries; chosen by itself from
+    // the text that is assigned or pasted (a very long word makes boundary search too slow).
+    bool WrapsAnywhere() const;
+    void SetWrapAnywhere(bool anywhere);
 
     TNotifyEvent OnChange;
 

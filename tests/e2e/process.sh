@@ -37,7 +37,18 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for wm_ready || fail "openbox did not start"
 "$voduvi" >"$workdir/voduvi.log" 2>&1 &
 voduvi_pid=$!
-wait_for xdotool search --onlyvisible --name '^Voduvi$' || fail "no window \"Voduvi\" appeared"
+# First the mode chooser: check "Шифрование" (the focus starts there) and press "Начать работу".
+wait_for xdotool search --onlyvisible --name '^Выберите режим работы$' || fail "no mode chooser appeared"
+chooser=$(xdotool search --onlyvisible --name '^Выберите режим работы$' | head -1)
+main_window_shown() { xdotool search --onlyvisible --name '^Voduvi$'; }
+# Keys that arrive before the chooser has given its first control the focus are lost: try again.
+for _ in 1 2 3 4 5; do
+    main_window_shown >/dev/null && break
+    xdotool windowactivate --sync "$chooser" 2>/dev/null || true
+    xdotool key space Tab Tab space
+    wait_for main_window_shown
+done
+main_window_shown >/dev/null || fail "no window \"Voduvi\" appeared"
 window=$(xdotool search --onlyvisible --name '^Voduvi$' | head -1)
 xdotool windowactivate --sync "$window"
 

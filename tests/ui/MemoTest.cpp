@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(m_changes, 4);
     }
 
+    // A very long word (a Base64 text) is broken anywhere, or laying it out takes seconds.
+    void longWordsAreBrokenAnywhere() {
+        m_memo->SetText("short words " + std::string(3000, 'A'));
+        QVERIFY(m_memo->WrapsAnywhere());
+        m_memo->SetText("short words only");
+        QVERIFY(!m_memo->WrapsAnywhere());
+        QApplication::clipboard()->setText(QString(3000, u'B'));
+        m_memo->PasteFromClipboard();
+        QVERIFY(m_memo->WrapsAnywhere());
+        m_memo->Clear();
+        QVERIFY(!m_memo->WrapsAnywhere());
+    }
+
     // What a handler throws during an edit that our code started reaches that code.
     void handlerErrorOfAnEditReachesTheCaller() {
         m_memo->SetText("abc");
