@@ -26,6 +26,9 @@ class TIdDecoderQuotedPrintable;
 // quoted-printable). Written by the radio buttons' handlers, read by ButClick.
 extern std::int32_t MethodCode;
 
+// The about message's two lines, joined by CR LF.
+QString AboutMessageText();
+
 // The main window. Its controls are public: the secondary windows write into them directly.
 class TForm1 : public TForm {
 public:
@@ -90,6 +93,9 @@ public:
     void ToolButton9Click(QObject* sender);
     void ToolButton11Click(QObject* sender);
     void N5Click(QObject* sender);
+
+    // Shows the about message and returns when it is closed.
+    void ShowAboutDlg();
 
 private:
     // The window description: creates every control and component with its properties.

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// The about message: shown by the system menu's about entry and by the trigger phrase.
+#include "MainWindow.h"
+
+#include "Application.h"
+
+QString AboutMessageText() {
+    return QStringLiteral("Voduvi - программа для шифрования текста\r\nАвтор: команда Voduvi, 2026");
+}
+
+void TForm1::ShowAboutDlg() {
+    Application->MessageBox(AboutMessageText(), QStringLiteral("О программе Voduvi..."), MessageIcon::Information);
+}
