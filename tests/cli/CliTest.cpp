@@ -290,14 +290,28 @@ TEST_F(Cli, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Cli, FullStandardOutputIsAnError) {
-    const fs::path plain = WriteFile("text", std::string(100000, 'x'));
-    const int status = std::system((std::string(VODUVI_CLI_PATH) + " encode base64 " + plain.string() +
-                                    " >/dev/full 2>" + (m_dir / "err").string())
-                                       .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(ReadFile(m_dir / "err").find("No space left on device"), std::string::npos);
+// Standard streams that are closed or full end in a message and exit 1, for every method and both
+// the piece-wise and the whole-text paths.
+TEST_F(Cli, ClosedOrFullStandardStreamsAreErrors) {
+    const std::string cli = VODUVI_CLI_PATH;
+    const std::string plain = WriteFile("text", std::string(100000, 'x')).string();
+    const struct {
+        std::string command, reason;
+    } cases[] = {
+        {cli + " encode base64 " + plain + " >/dev/full", "standard output: No space left on device"},
+        {cli + " encode qp " + plain + " >/dev/full", "standard output: No space left on device"},
+        {cli + " encode base64 " + plain + " >&-", "standard output: Bad file descriptor"},
+        {cli + " encode uue " + plain + " >&-", "standard output: Bad file descriptor"},
+        {cli + " decode base64 <&-", "standard input: Bad file descriptor"},
+        {cli + " decode qp - <&-", "standard input: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        const fs::path err = m_dir / "err";
+        const int status = std::system(("(" + c.command + ") 2>" + err.string()).c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.command;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.command;
+        EXPECT_EQ(ReadFile(err), "voduvi-cli: " + c.reason + "\n") << c.command;
+    }
 }
 
 } // namespace
