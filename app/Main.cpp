@@ -13,8 +13,6 @@
 
 #include <string_view>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 QIcon ProgramIcon() {

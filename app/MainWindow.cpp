@@ -5,6 +5,7 @@
 #include "IdCoderQuotedPrintable.h"
 #include "IdCoderUUE.h"
 #include "IdCoderXXE.h"
+#include "ModeTexts.h"
 
 #include <array>
 
@@ -18,14 +19,12 @@ bool HasText(const TMemo* field) {
     return !field->IsEmpty();
 }
 
-const QString kEncryptCaption = QStringLiteral("Шифровать");
-const QString kDecryptCaption = QStringLiteral("Дешифровать");
-
 } // namespace
 
 TForm1::TForm1() {
     CreateComponents();
     BindHandlers();
+    BindModeAndExtraHandlers();
     MainMenu1->Loaded();
     forRich1->Loaded();
     forRich2->Loaded();
@@ -72,35 +71,43 @@ void TForm1::SelectMethod(TRadioButton* button, std::int32_t code, const std::ar
 }
 
 void TForm1::RadioButton1Click(QObject*) {
-    SelectMethod(RadioButton1, 1, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+    SelectMethod(RadioButton1, 1, {RadioButton8, RadioButton6, RadioButton5, RadioButton7},
+                 EncryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton2Click(QObject*) {
-    SelectMethod(RadioButton2, 2, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+    SelectMethod(RadioButton2, 2, {RadioButton8, RadioButton6, RadioButton5, RadioButton7},
+                 EncryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton3Click(QObject*) {
-    SelectMethod(RadioButton3, 3, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+    SelectMethod(RadioButton3, 3, {RadioButton8, RadioButton6, RadioButton5, RadioButton7},
+                 EncryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton4Click(QObject*) {
-    SelectMethod(RadioButton4, 4, {RadioButton8, RadioButton6, RadioButton5, RadioButton7}, kEncryptCaption);
+    SelectMethod(RadioButton4, 4, {RadioButton8, RadioButton6, RadioButton5, RadioButton7},
+                 EncryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton5Click(QObject*) {
-    SelectMethod(RadioButton5, 11, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+    SelectMethod(RadioButton5, 11, {RadioButton1, RadioButton2, RadioButton3, RadioButton4},
+                 DecryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton6Click(QObject*) {
-    SelectMethod(RadioButton6, 12, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+    SelectMethod(RadioButton6, 12, {RadioButton1, RadioButton2, RadioButton3, RadioButton4},
+                 DecryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton7Click(QObject*) {
-    SelectMethod(RadioButton7, 13, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+    SelectMethod(RadioButton7, 13, {RadioButton1, RadioButton2, RadioButton3, RadioButton4},
+                 DecryptionModeTexts().processCaption);
 }
 
 void TForm1::RadioButton8Click(QObject*) {
-    SelectMethod(RadioButton8, 14, {RadioButton1, RadioButton2, RadioButton3, RadioButton4}, kDecryptCaption);
+    SelectMethod(RadioButton8, 14, {RadioButton1, RadioButton2, RadioButton3, RadioButton4},
+                 DecryptionModeTexts().processCaption);
 }
 
 void TForm1::FieldONEChange(QObject*) {

@@ -21,6 +21,8 @@ class TIdEncoderXXE;
 class TIdDecoderXXE;
 class TIdEncoderQuotedPrintable;
 class TIdDecoderQuotedPrintable;
+class TSystemMenu;
+struct TWMSysCommand;
 
 // The selected method and direction: 1 to 4 encode, 11 to 14 decode (Base64, UUE, XXE,
 // quoted-printable). Written by the radio buttons' handlers, read by ButClick.
@@ -108,4 +110,21 @@ private:
     // A radio button's handler: takes the code if checked, unchecks the other group, sets But's caption.
     void SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
                       const QString& butCaption);
+
+    // Work modes and window extras (MainWindowModes.cpp, MainWindowExtras.cpp).
+public:
+    // Switch to the encryption or the decryption mode; the work menu's Coder and DeCoder run them.
+    void CoderClick(QObject* sender);
+    void DeCoderClick(QObject* sender);
+
+    // The system menu (Alt+Space): the standard commands left for a fixed-size window, and the about
+    // entry. Its commands go to WMSysCommand.
+    TSystemMenu* SystemMenu = nullptr;
+    void WMSysCommand(TWMSysCommand& message);
+    // Shows the active keyboard layout in the caption: "Voduvi - En" or "Voduvi - Ru".
+    void Timer1Timer(QObject* sender);
+
+private:
+    void BindModeAndExtraHandlers();
+    void CreateSystemMenu();
 };

@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "Forms.h"
 #include "MainWindow.h"
+#include "ModeTexts.h"
 #include "Placement.h"
 #include "StdCtrls.h"
 
@@ -19,66 +20,6 @@ TForm2* Form2 = nullptr;
 namespace {
 
 const QColor navy(0, 0, 128);
-
-const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
-const QString encodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
-
-// What the chosen mode writes into the main window besides its radio buttons.
-struct ModeTexts {
-    QString openFilter;
-    QString openTitle;
-    QString prompt;
-    QString saveLowerCaption; // N3
-    QString saveUpperCaption; // N6
-    QString saveUpperHint;    // ToolButton3
-    QString saveLowerHint;    // ToolButton4
-    QString saveUpperFilter;  // SaveDialog1
-    QString saveUpperTitle;
-    QString saveLowerFilter; // SaveDialog2
-    QString saveLowerTitle;
-};
-
-const ModeTexts encryption{
-    textFilter,
-    QStringLiteral("Открыть файл"),
-    QStringLiteral("Введите или откройте текст для шифрования..."),
-    QStringLiteral("Сохранить зашифрованный текст"),
-    QStringLiteral("Сохранить исходный текст"),
-    QStringLiteral("Сохранить исходный текст (Ctrl+I)"),
-    QStringLiteral("Сохранить зашифрованный текст (Ctrl+S)"),
-    textFilter,
-    QStringLiteral("Сохранить исходный текст"),
-    encodedFilter,
-    QStringLiteral("Сохранить зашифрованный текст"),
-};
-
-const ModeTexts decryption{
-    encodedFilter,
-    QStringLiteral("Открыть зашифрованный файл"),
-    QStringLiteral("Введите или откройте текст для дешифрования..."),
-    QStringLiteral("Сохранить расшифрованный текст"),
-    QStringLiteral("Сохранить зашифрованный текст"),
-    QStringLiteral("Сохранить зашифрованный текст (Ctrl+I)"),
-    QStringLiteral("Сохранить расшифрованный текст (Ctrl+S)"),
-    encodedFilter,
-    QStringLiteral("Сохранить зашифрованный текст"),
-    textFilter,
-    QStringLiteral("Сохранить расшифрованный текст"),
-};
-
-void WriteTexts(TForm1* form, const ModeTexts& texts) {
-    form->OpenDialog1->SetFilter(texts.openFilter);
-    form->OpenDialog1->SetTitle(texts.openTitle);
-    form->Label1->SetCaption(texts.prompt);
-    form->N3->SetCaption(texts.saveLowerCaption);
-    form->N6->SetCaption(texts.saveUpperCaption);
-    form->ToolButton3->SetHint(texts.saveUpperHint);
-    form->ToolButton4->SetHint(texts.saveLowerHint);
-    form->SaveDialog1->SetFilter(texts.saveUpperFilter);
-    form->SaveDialog1->SetTitle(texts.saveUpperTitle);
-    form->SaveDialog2->SetFilter(texts.saveLowerFilter);
-    form->SaveDialog2->SetTitle(texts.saveLowerTitle);
-}
 
 // Enables one group of method buttons, disables and unchecks the other, and checks the group's first
 // button through the main window's own method selection (which sets MethodCode and But's caption).
@@ -96,7 +37,7 @@ void ApplyEncryptionMode(TForm1* form) {
     SelectGroup({form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4},
                 {form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8});
     form->Coder->SetChecked(true);
-    WriteTexts(form, encryption);
+    WriteModeTexts(*form, EncryptionModeTexts());
     // The output-ready flag is left alone: it is still clear at start-up.
 }
 
@@ -104,7 +45,7 @@ void ApplyDecryptionMode(TForm1* form) {
     SelectGroup({form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8},
                 {form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4});
     form->DeCoder->SetChecked(true);
-    WriteTexts(form, decryption);
+    WriteModeTexts(*form, DecryptionModeTexts());
     form->RB->SetChecked(true); // an empty lower field may be saved without the warning
 }
 

@@ -5,21 +5,25 @@
 #include "FakePrompts.h"
 #include "Forms.h"
 #include "MainWindow.h"
+#include "Unit4.h"
 
 #include <memory>
 
-// The program's windows as the program entry creates them: the application object and the main
-// window Form1, which the secondary windows write into. Prompts are scripted, so none may appear
-// unless a test expects it.
+// The program's windows as the program entry creates them: the application object, the main
+// window Form1, which the secondary windows write into, and the settings dialog setting, which its
+// mode switch reads. Prompts are scripted, so none may appear unless a test expects it.
 class MainWindowFixture {
 public:
     MainWindowFixture() {
         m_application = std::make_unique<TApplication>();
         m_application->SetTitle(QStringLiteral("Voduvi"));
         m_application->CreateForm(Form1);
+        setting = new Tsetting;
     }
 
     ~MainWindowFixture() {
+        delete setting;
+        setting = nullptr;
         delete Form1;
         Form1 = nullptr;
     }

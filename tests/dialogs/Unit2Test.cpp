@@ -11,8 +11,6 @@
 
 #include <memory>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // Tops of the main window's controls that follow the toolbar, and its client height.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # End to end: the built voduvi in a real X server (Xvfb) with a window manager (openbox), driven
-# by xdotool as a person would: type into the upper field, press Process, copy the lower field and
-# read it back through the clipboard.
+# by xdotool as a person would: choose the work mode, type into the upper field, press Process, copy
+# the lower field and read it back through the clipboard; open the system menu's about entry; watch
+# the caption follow the keyboard layout.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -27,7 +28,9 @@ wait_for() {
 }
 
 workdir=$(mktemp -d)
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+# Openbox's own Alt+Space menu would hide the program's system menu: the same setup without it.
+sed '/key="A-space"/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$workdir/rc.xml"
+openbox --sm-disable --config-file "$workdir/rc.xml" >"$workdir/openbox.log" 2>&1 &
 openbox_pid=$!
 voduvi_pid=
 trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
@@ -35,34 +38,58 @@ trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
 # The program starts only once the window manager runs, or its window may never be managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for wm_ready || fail "openbox did not start"
+setxkbmap -layout us,ru
 "$voduvi" >"$workdir/voduvi.log" 2>&1 &
 voduvi_pid=$!
-# First the mode chooser: check "Шифрование" (the focus starts there) and press "Начать работу".
+
+# First the mode chooser: pick "Дешифрование" with the mouse and click "Начать работу". The chooser
+# has no frame of the window manager; its client area (231 x 70) sits at the bottom inside a
+# one-pixel border, under the caption strip it draws itself.
 wait_for xdotool search --onlyvisible --name '^Выберите режим работы$' || fail "no mode chooser appeared"
 chooser=$(xdotool search --onlyvisible --name '^Выберите режим работы$' | head -1)
-main_window_shown() { xdotool search --onlyvisible --name '^Voduvi$'; }
-# Keys that arrive before the chooser has given its first control the focus are lost: try again.
-for _ in 1 2 3 4 5; do
-    main_window_shown >/dev/null && break
-    xdotool windowactivate --sync "$chooser" 2>/dev/null || true
-    xdotool key space Tab Tab space
-    wait_for main_window_shown
-done
-main_window_shown >/dev/null || fail "no window \"Voduvi\" appeared"
-window=$(xdotool search --onlyvisible --name '^Voduvi$' | head -1)
+main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
+main_window_shown >/dev/null && fail "the main window showed before a mode was chosen"
+eval "$(xdotool getwindowgeometry --shell "$chooser")"
+client_top=$((HEIGHT - 1 - 70))
+xdotool mousemove --window "$chooser" $((1 + 112 + 8)) $((client_top + 16)) click 1
+xdotool mousemove --window "$chooser" $((1 + 66 + 50)) $((client_top + 52)) click 1
+wait_for main_window_shown || fail "no main window appeared after \"Начать работу\""
+window=$(main_window_shown | head -1)
+[[ "$(xdotool getwindowname "$window")" == "Voduvi - En" ]] || fail "the caption does not show the US layout"
 xdotool windowactivate --sync "$window"
 
-# The upper field sits at 6,39 (330 x 98) in the client area under the menu bar; the lower one
-# at 6,141. A click into each lands inside whatever the menu bar's height.
+# The decryption mode is on: Process decodes. The upper field sits at 6,39 (330 x 98) in the client
+# area under the menu bar, the lower one at 6,141; a click into each lands inside whatever the
+# menu bar's height.
 xdotool mousemove --window "$window" 150 100 click 1
-xdotool type --delay 20 'Hello, Voduvi!'
+xdotool type --delay 20 'SGVsbG8sIFZvZHV2aSE='
 # From the upper field, Tab reaches the Process button.
 xdotool key Tab space
 xdotool mousemove --window "$window" 150 200 click 1
 xdotool key ctrl+a ctrl+c
 
-expected='SGVsbG8sIFZvZHV2aSE='
+expected='Hello, Voduvi!'
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 wait_for test "$(clipboard)" = "$expected" || fail "lower field holds \"$(clipboard)\", expected \"$expected\""
+echo "voduvi started in the chosen decryption mode and decoded the typed text: $expected"
+
+# Alt+Space opens the system menu; its last entry, one step up from the top, is the about entry.
+about_shown() { xdotool search --onlyvisible --name '^О программе Voduvi\.\.\.$'; }
+xdotool windowactivate --sync "$window"
+visible_windows() { xdotool search --onlyvisible --classname voduvi | wc -l; }
+windows_before=$(visible_windows)
+xdotool key alt+space
+wait_for test "$(visible_windows)" -gt "$windows_before" || fail "Alt+Space opened no system menu"
+xdotool key Up Return
+wait_for about_shown || fail "Alt+Space and the about entry showed no about message"
+about=$(about_shown | head -1)
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Return
+wait_for sh -c '! xdotool search --onlyvisible --name "^О программе Voduvi\.\.\.$"' || fail "the about message stayed open"
+echo "the system menu's about entry showed the about message"
+
+# Another layout: the caption follows within a second.
+setxkbmap -layout ru,us
+wait_for xdotool search --onlyvisible --name '^Voduvi - Ru$' || fail "the caption did not follow the layout to Ru"
+echo "the caption follows the keyboard layout"
 kill -0 $voduvi_pid || fail "voduvi is gone"
-echo "voduvi encoded the typed text: $expected"

@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "Forms.h"
+
+TForm1* Form1 = nullptr;

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "ModeTexts.h"
+
+#include "MainWindow.h"
+
+namespace {
+
+// The side that holds plain text gets the text filter, the side that holds encoded text the other.
+const QString& TextFilter() {
+    static const QString filter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
+    return filter;
+}
+
+const QString& EncodedFilter() {
+    static const QString filter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
+    return filter;
+}
+
+} // namespace
+
+const ModeTexts& EncryptionModeTexts() {
+    static const ModeTexts texts{
+        .processCaption = QStringLiteral("Шифровать"),
+        .openFilter = TextFilter(),
+        .openTitle = QStringLiteral("Открыть файл"),
+        .prompt = QStringLiteral("Введите или откройте текст для шифрования..."),
+        .saveLowerCaption = QStringLiteral("Сохранить зашифрованный текст"),
+        .saveUpperCaption = QStringLiteral("Сохранить исходный текст"),
+        .saveUpperHint = QStringLiteral("Сохранить исходный текст (Ctrl+I)"),
+        .saveLowerHint = QStringLiteral("Сохранить зашифрованный текст (Ctrl+S)"),
+        .saveUpperFilter = TextFilter(),
+        .saveLowerFilter = EncodedFilter(),
+        .saveUpperTitle = QStringLiteral("Сохранить исходный текст"),
+        .saveLowerTitle = QStringLiteral("Сохранить зашифрованный текст"),
+    };
+    return texts;
+}
+
+const ModeTexts& DecryptionModeTexts() {
+    static const ModeTexts texts{
+        .processCaption = QStringLiteral("Дешифровать"),
+        .openFilter = EncodedFilter(),
+        .openTitle = QStringLiteral("Открыть зашифрованный файл"),
+        .prompt = QStringLiteral("Введите или откройте текст для дешифрования..."),
+        .saveLowerCaption = QStringLiteral("Сохранить расшифрованный текст"),
+        .saveUpperCaption = QStringLiteral("Сохранить зашифрованный текст"),
+        .saveUpperHint = QStringLiteral("Сохранить зашифрованный текст (Ctrl+I)"),
+        .saveLowerHint = QStringLiteral("Сохранить расшифрованный текст (Ctrl+S)"),
+        .saveUpperFilter = EncodedFilter(),
+        .saveLowerFilter = TextFilter(),
+        .saveUpperTitle = QStringLiteral("Сохранить зашифрованный текст"),
+        .saveLowerTitle = QStringLiteral("Сохранить расшифрованный текст"),
+    };
+    return texts;
+}
+
+void WriteModeTexts(TForm1& form, const ModeTexts& texts) {
+    form.OpenDialog1->SetFilter(texts.openFilter);
+    form.OpenDialog1->SetTitle(texts.openTitle);
+    form.Label1->SetCaption(texts.prompt);
+    form.N3->SetCaption(texts.saveLowerCaption);
+    form.N6->SetCaption(texts.saveUpperCaption);
+    form.ToolButton3->SetHint(texts.saveUpperHint);
+    form.ToolButton4->SetHint(texts.saveLowerHint);
+    form.SaveDialog1->SetFilter(texts.saveUpperFilter);
+    form.SaveDialog2->SetFilter(texts.saveLowerFilter);
+    form.SaveDialog1->SetTitle(texts.saveUpperTitle);
+    form.SaveDialog2->SetTitle(texts.saveLowerTitle);
+}

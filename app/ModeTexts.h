@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class TForm1;
+
+// The texts that follow the work mode, one column per mode. The main window's mode switch and the
+// mode chooser both take them from here.
+struct ModeTexts {
+    QString processCaption;   // But
+    QString openFilter;       // OpenDialog1
+    QString openTitle;        // OpenDialog1
+    QString prompt;           // Label1
+    QString saveLowerCaption; // N3
+    QString saveUpperCaption; // N6
+    QString saveUpperHint;    // ToolButton3
+    QString saveLowerHint;    // ToolButton4
+    QString saveUpperFilter;  // SaveDialog1
+    QString saveLowerFilter;  // SaveDialog2
+    QString saveUpperTitle;   // SaveDialog1, the same as N6
+    QString saveLowerTitle;   // SaveDialog2, the same as N3
+};
+
+const ModeTexts& EncryptionModeTexts();
+const ModeTexts& DecryptionModeTexts();
+
+// Writes a column into the main window, all but the Process caption, in the mode switch's order:
+// the open dialog, the prompt, N3 then N6, the two hints, the two save filters, the two save titles.
+// A new caption of N3 or N6 makes the main menu report a change at once.
+void WriteModeTexts(TForm1& form, const ModeTexts& texts);

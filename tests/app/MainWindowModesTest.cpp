@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+#include "MainWindow.h"
+
+#include "Application.h"
+#include "FakePrompts.h"
+#include "Forms.h"
+#include "Unit4.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
+const QString encodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
+
+enum class Mode { None, Encryption, Decryption };
+
+// Everything a switch writes, as "target=value" lines, so a failure names what differs.
+QStringList ModeState(const TForm1& f) {
+    QStringList state;
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (const TRadioButton* button : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.RadioButton5,
+                                       f.RadioButton6, f.RadioButton7, f.RadioButton8})
+        state << button->objectName() + QStringLiteral(" enabled=") + flag(button->isEnabled()) +
+                     QStringLiteral(" checked=") + flag(button->Checked());
+    state << QStringLiteral("MethodCode=%1").arg(MethodCode) << QStringLiteral("But=") + f.But->Caption()
+          << QStringLiteral("Coder=") + flag(f.Coder->Checked())
+          << QStringLiteral("DeCoder=") + flag(f.DeCoder->Checked())
+          << QStringLiteral("OpenDialog1=") + f.OpenDialog1->Filter() + QStringLiteral(" / ") + f.OpenDialog1->Title()
+          << QStringLiteral("Label1=") + f.Label1->Caption() << QStringLiteral("N3=") + f.N3->Caption()
+          << QStringLiteral("N6=") + f.N6->Caption() << QStringLiteral("ToolButton3=") + f.ToolButton3->Hint()
+          << QStringLiteral("ToolButton4=") + f.ToolButton4->Hint()
+          << QStringLiteral("SaveDialog1=") + f.SaveDialog1->Filter() + QStringLiteral(" / ") + f.SaveDialog1->Title()
+          << QStringLiteral("SaveDialog2=") + f.SaveDialog2->Filter() + QStringLiteral(" / ") + f.SaveDialog2->Title()
+          << QStringLiteral("RB=") + flag(f.RB->Checked());
+    return state;
+}
+
+QStringList Expected(Mode mode) {
+    const bool encryption = mode == Mode::Encryption;
+    QStringList state;
+    for (int i = 1; i <= 8; ++i) {
+        const bool enabled = (i <= 4) == encryption;
+        const bool checked = i == (encryption ? 1 : 5);
+        state << QStringLiteral("RadioButton%1 enabled=%2 checked=%3").arg(i).arg(enabled ? 1 : 0).arg(checked ? 1 : 0);
+    }
+    if (encryption)
+        return state << "MethodCode=1"
+                     << "But=Шифровать"
+                     << "Coder=1"
+                     << "DeCoder=0"
+                     << "OpenDialog1=" + textFilter + " / Открыть файл"
+                     << "Label1=Введите или откройте текст для шифрования..."
+                     << "N3=Сохранить зашифрованный текст"
+                     << "N6=Сохранить исходный текст"
+                     << "ToolButton3=Сохранить исходный текст (Ctrl+I)"
+                     << "ToolButton4=Сохранить зашифрованный текст (Ctrl+S)"
+                     << "SaveDialog1=" + textFilter + " / Сохранить исходный текст"
+                     << "SaveDialog2=" + encodedFilter + " / Сохранить зашифрованный текст"
+                     << "RB=0";
+    return state << "MethodCode=11"
+                 << "But=Дешифровать"
+                 << "Coder=0"
+                 << "DeCoder=1"
+                 << "OpenDialog1=" + encodedFilter + " / Открыть зашифрованный файл"
+                 << "Label1=Введите или откройте текст для дешифрования..."
+                 << "N3=Сохранить расшифрованный текст"
+                 << "N6=Сохранить зашифрованный текст"
+                 << "ToolButton3=Сохранить зашифрованный текст (Ctrl+I)"
+                 << "ToolButton4=Сохранить расшифрованный текст (Ctrl+S)"
+                 << "SaveDialog1=" + encodedFilter + " / Сохранить зашифрованный текст"
+                 << "SaveDialog2=" + textFilter + " / Сохранить расшифрованный текст"
+                 << "RB=1";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mode)
+
+// The work menu's two switches on the real main window, with the settings dialog beside it.
+class MainWindowModesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
+
+    void init() {
+        m_prompts = std::make_unique<FakePrompts>();
+        Form1 = new TForm1;
+        setting = new Tsetting;
+    }
+
+    void cleanup() {
+        delete setting;
+        setting = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+        m_prompts.reset();
+    }
+
+    void switchWritesTheModeColumn_data() {
+        QTest::addColumn<Mode>("from");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<Mode>("to");
+        QTest::newRow("no mode to encryption") << Mode::None << 0 << Mode::Encryption;
+        QTest::newRow("no mode to decryption") << Mode::None << 0 << Mode::Decryption;
+        QTest::newRow("decryption to encryption") << Mode::Decryption << 14 << Mode::Encryption;
+        QTest::newRow("encryption to decryption") << Mode::Encryption << 3 << Mode::Decryption;
+        // The active mode again: the method goes back to the group's first, the flag is rewritten.
+        QTest::newRow("encryption again") << Mode::Encryption << 4 << Mode::Encryption;
+        QTest::newRow("decryption again") << Mode::Decryption << 13 << Mode::Decryption;
+    }
+
+    void switchWritesTheModeColumn() {
+        QFETCH(Mode, from);
+        QFETCH(int, method);
+        QFETCH(Mode, to);
+        SwitchTo(from);
+        for (TRadioButton* button : Form1->findChildren<TRadioButton*>())
+            if (method && button->isEnabled() && MethodOf(button) == method)
+                button->SetChecked(true);
+        QCOMPARE(MethodCode, method ? method : 1);
+        // An encryption switch must clear a set flag, a decryption switch set a clear one.
+        Form1->RB->SetChecked(to == Mode::Encryption);
+
+        SwitchTo(to);
+        QCOMPARE(ModeState(*Form1), Expected(to));
+    }
+
+    void theWorkMenuOfToolButton12RunsTheSwitches() {
+        QCOMPARE(Form1->ToolButton12->menu(), Form1->WorkMenu1->Menu());
+        Form1->DeCoder->Action()->trigger();
+        QCOMPARE(ModeState(*Form1), Expected(Mode::Decryption));
+        Form1->Coder->Action()->trigger();
+        QCOMPARE(ModeState(*Form1), Expected(Mode::Encryption));
+        QVERIFY(Form1->Coder->Action()->isChecked() && !Form1->DeCoder->Action()->isChecked());
+    }
+
+    // Clearing runs no change handler: But, ToolButton3 and ToolButton4 keep their states. The new
+    // captions of N3 and N6 run MainMenu1Change before the clears, so the save commands follow the
+    // texts from before the switch.
+    void clearingKeepsTheCommandStates_data() {
+        QTest::addColumn<bool>("clearUpperField");
+        QTest::newRow("Fieldset off") << false;
+        QTest::newRow("Fieldset on") << true;
+    }
+
+    void clearingKeepsTheCommandStates() {
+        QFETCH(bool, clearUpperField);
+        setting->Fieldset->SetChecked(clearUpperField);
+        SwitchTo(Mode::Encryption);
+        Form1->FieldONE->SetText("upper");
+        Form1->FieldTWO->SetText("lower");
+        // The save commands are evaluated only when the menu reports a change.
+        QVERIFY(!Form1->N6->Enabled() && !Form1->N3->Enabled());
+
+        SwitchTo(Mode::Decryption);
+        QCOMPARE(Form1->FieldONE->IsEmpty(), clearUpperField);
+        QVERIFY(Form1->FieldTWO->IsEmpty());
+        QVERIFY(Form1->But->isEnabled() && Form1->ToolButton3->isEnabled() && Form1->ToolButton4->isEnabled());
+        QVERIFY(Form1->N6->Enabled() && Form1->N3->Enabled());
+        QVERIFY(Form1->RB->Checked());
+    }
+
+    // Unchanged captions report nothing, so a switch to the active mode leaves the save commands alone.
+    void sameModeSwitchRunsNoMenuChange() {
+        SwitchTo(Mode::Decryption);
+        Form1->FieldTWO->SetText("lower");
+        QVERIFY(!Form1->N3->Enabled());
+        SwitchTo(Mode::Decryption);
+        QVERIFY(!Form1->N3->Enabled());
+        QVERIFY(Form1->FieldTWO->IsEmpty() && Form1->ToolButton4->isEnabled());
+    }
+
+    // The upper field's text survives an encryption switch, yet the flag is clear: the result must
+    // be made again before the lower field may be saved without the warning.
+    void encryptionSwitchClearsTheFlagWithTextLeft() {
+        SwitchTo(Mode::Decryption);
+        Form1->FieldONE->SetText("text");
+        Form1->But->Click();
+        QVERIFY(Form1->RB->Checked());
+        SwitchTo(Mode::Encryption);
+        QVERIFY(!Form1->RB->Checked());
+        QCOMPARE(Form1->FieldONE->Text(), std::string("text"));
+    }
+
+private:
+    static void SwitchTo(Mode mode) {
+        if (mode == Mode::Encryption)
+            Form1->Coder->Click();
+        else if (mode == Mode::Decryption)
+            Form1->DeCoder->Click();
+    }
+
+    static int MethodOf(const TRadioButton* button) {
+        const int index = button->objectName().mid(QStringLiteral("RadioButton").size()).toInt();
+        return index <= 4 ? index : index + 6;
+    }
+
+    TApplication m_application;
+    std::unique_ptr<FakePrompts> m_prompts;
+};
+
+QTEST_MAIN(MainWindowModesTest)
+#include "MainWindowModesTest.moc"
