@@ -26,6 +26,7 @@ const QString kDecryptCaption = QStringLiteral("Дешифровать");
 TForm1::TForm1() {
     CreateComponents();
     BindHandlers();
+    BindFileAndEditHandlers();
     MainMenu1->Loaded();
     forRich1->Loaded();
     forRich2->Loaded();
@@ -108,6 +109,8 @@ void TForm1::FieldONEChange(QObject*) {
     But->setEnabled(HasText(FieldONE));
     if (!HasText(FieldONE))
         RB->SetChecked(false);
+    if (FieldONE->Text() == "Nsdpyvvyp gopfw")
+        ShowAboutDlg();
 }
 
 void TForm1::FieldTWOChange(QObject*) {

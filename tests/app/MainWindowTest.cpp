@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "Forms.h"
 
 #include "Application.h"
 #include "FakePrompts.h"
@@ -18,6 +19,9 @@
 #include <string>
 
 using namespace std::string_literals;
+
+// The windows that write into the main window reach it by this name; these tests leave it unset.
+TForm1* Form1 = nullptr;
 
 Q_DECLARE_METATYPE(std::string)
 
