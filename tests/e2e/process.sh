@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # End to end: the built voduvi in a real X server (Xvfb) with a window manager (openbox), driven
 # by xdotool as a person would: type into the upper field, press Process, copy the lower field and
-# read it back through the clipboard.
+# read it back through the clipboard; then open a file through the open dialog, press Process and save
+# the result with Ctrl+S, and compare the saved bytes.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -66,3 +67,32 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 wait_for test "$(clipboard)" = "$expected" || fail "lower field holds \"$(clipboard)\", expected \"$expected\""
 kill -0 $voduvi_pid || fail "voduvi is gone"
 echo "voduvi encoded the typed text: $expected"
+
+# A file with lone LF line breaks comes in with CR LF, and the saved result is its Base64 exactly.
+printf 'Line one\nLine two' >"$workdir/source file.txt"
+expected_saved=$(printf 'Line one\r\nLine two' | base64 -w0)
+# The file dialogs start with the focus in their file name field: type the full path and Enter.
+answer_dialog() {
+    local title=$1 path=$2
+    wait_for xdotool search --onlyvisible --name "^$title\$" || fail "no dialog \"$title\" appeared"
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$path"
+    xdotool key Return
+    dialog_gone() { ! xdotool search --onlyvisible --name "^$title\$"; }
+    wait_for dialog_gone || fail "dialog \"$title\" stayed open"
+}
+xdotool windowactivate --sync "$window"
+xdotool key ctrl+o
+answer_dialog 'Открыть файл' "$workdir/source file.txt"
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 150 100 click 1
+xdotool key Tab space
+# After Process the output-ready flag is set, so Ctrl+S offers the save dialog at once.
+xdotool mousemove --window "$window" 150 200 click 1
+xdotool key ctrl+s
+answer_dialog 'Сохранить зашифрованный текст' "$workdir/result.vuz"
+saved() { printf %s "$expected_saved" | cmp -s - "$workdir/result.vuz"; }
+wait_for saved || fail "saved \"$(cat "$workdir/result.vuz" 2>/dev/null)\", expected \"$expected_saved\""
+kill -0 $voduvi_pid || fail "voduvi is gone"
+echo "voduvi saved the encoded file: $expected_saved"
