@@ -25,6 +25,7 @@ TForm1::TForm1() {
     CreateComponents();
     BindHandlers();
     BindModeAndExtraHandlers();
+    BindFileAndEditHandlers();
     MainMenu1->Loaded();
     forRich1->Loaded();
     forRich2->Loaded();
@@ -115,6 +116,8 @@ void TForm1::FieldONEChange(QObject*) {
     But->setEnabled(HasText(FieldONE));
     if (!HasText(FieldONE))
         RB->SetChecked(false);
+    if (FieldONE->Text() == "Nsdpyvvyp gopfw")
+        ShowAboutDlg();
 }
 
 void TForm1::FieldTWOChange(QObject*) {

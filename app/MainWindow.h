@@ -99,6 +99,44 @@ public:
     // Shows the about message and returns when it is closed.
     void ShowAboutDlg();
 
+    // --- Files, edit commands, shortcuts and command states (MainWindowFiles.cpp, MainWindowCommands.cpp) ---
+    void N2Click(QObject* sender);
+    void N6Click(QObject* sender);
+    void ToolButton3Click(QObject* sender);
+    void N3Click(QObject* sender);
+    void ToolButton4Click(QObject* sender);
+    void N26Click(QObject* sender);
+    void N8Click(QObject* sender);
+    void N30Click(QObject* sender);
+    void N9Click(QObject* sender);
+    void N11Click(QObject* sender);
+    void N12Click(QObject* sender);
+    void N13Click(QObject* sender);
+    void N14Click(QObject* sender);
+    void N16Click(QObject* sender);
+    void N17Click(QObject* sender);
+    void undo1Click(QObject* sender);
+    void N19Click(QObject* sender);
+    void N20Click(QObject* sender);
+    void N21Click(QObject* sender);
+    void N22Click(QObject* sender);
+    void N24Click(QObject* sender);
+    void N25Click(QObject* sender);
+    void forRich1Change(QObject* sender, TMenuItem* source, bool rebuild);
+    void forRich2Change(QObject* sender, TMenuItem* source, bool rebuild);
+    // Files dropped anywhere on the window: the first one is loaded into FieldONE.
+    void WMDropFiles(const QStringList& paths);
+
+private:
+    // Reads a text file into FieldONE by assignment (equal text runs no handler).
+    void LoadIntoFieldONE(const QString& path);
+    // Shows dialog and writes field's whole text to the chosen file.
+    void SaveFieldAs(const TMemo* field, TSaveDialog* dialog);
+    // The popup items' enabled states for one field.
+    void UpdateFieldMenu(const TMemo* field, const std::array<TMenuItem*, 7>& items);
+    void BindFileAndEditHandlers();
+    // --- end of files, edit commands, shortcuts and command states ---
+
 private:
     // The window description: creates every control and component with its properties.
     void CreateComponents();

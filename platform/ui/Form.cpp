@@ -3,14 +3,19 @@
 
 #include "Application.h"
 #include "Events.h"
+#include "Memo.h"
 #include "Menus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TForm::TForm(QWidget* parent)
@@ -20,6 +25,9 @@ TForm::TForm(QWidget* parent)
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_layout->addWidget(m_client);
     SetBorderStyle(TFormBorderStyle::Single);
+    // Keys and drops go to the focused control first; the form has to see them before it does.
+    qApp->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 TForm::~TForm() = default;
@@ -34,6 +42,7 @@ void TForm::SetCaption(const QString& caption) {
 }
 
 void TForm::SetMainMenu(TMainMenu* menu) {
+    m_mainMenu = menu;
     m_layout->setMenuBar(menu ? menu->MenuBar() : nullptr);
 }
 
@@ -125,4 +134,65 @@ void TForm::closeEvent(QCloseEvent* event) {
     // The window manager's close: ask, and close the way Close() does; Qt must not hide us itself.
     event->ignore();
     RunGuarded([this] { Close(); });
+}
+
+namespace {
+
+// The local files a drag carries, or nothing when it carries none.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths += url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool isKey = type == QEvent::KeyPress;
+    const bool isDrag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+    if (!(isKey || isDrag) || !watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    if (receiver->window() != this)
+        return false;
+    if (isKey)
+        return RouteShortCut(receiver, *static_cast<QKeyEvent*>(event));
+    return OnDropFiles && TakeFileDrop(event);
+}
+
+bool TForm::RouteShortCut(QWidget* receiver, const QKeyEvent& event) {
+    if (event.key() == 0 || event.key() == Qt::Key_unknown)
+        return false;
+    const QKeySequence key(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+    bool used = false;
+    RunGuarded([&] {
+        // The popup menu of the field that holds the receiver (the field or its inner editor).
+        for (QWidget* widget = receiver; widget && widget != this; widget = widget->parentWidget()) {
+            const auto* memo = dynamic_cast<const TMemo*>(widget);
+            if (memo && memo->PopupMenu()) {
+                used = memo->PopupMenu()->DispatchShortCut(key);
+                break;
+            }
+        }
+        if (!used && m_mainMenu)
+            used = m_mainMenu->DispatchShortCut(key);
+    });
+    return used;
+}
+
+bool TForm::TakeFileDrop(QEvent* event) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList paths = DroppedFiles(drop->mimeData());
+    if (paths.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop)
+        RunGuarded([&] { OnDropFiles(this, paths); });
+    return true;
 }

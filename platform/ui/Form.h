@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
+#include <QStringList>
+
 #include <functional>
 
 class QEventLoop;
+class QKeyEvent;
 class QVBoxLayout;
 class TMainMenu;
 
@@ -25,8 +28,17 @@ enum class TFormBorderStyle { Single, Dialog, None };
 // Decides whether the form may close; set canClose to false to refuse.
 using TCloseQueryEvent = std::function<void(QObject* sender, bool& canClose)>;
 
+// Files dropped on the form: their local paths, in the order of the drop.
+using TDropFilesEvent = std::function<void(QObject* sender, const QStringList& paths)>;
+
 // A top-level window: caption, a fixed client area (below the main menu, if any) on which the
 // controls sit at pixel positions, shown normally or modally with a nested event loop.
+//
+// Key combinations pressed anywhere in the form go first to the popup menu of the control that
+// gets them (or of the field it belongs to), then to the main menu; a menu that holds the
+// combination as an item's shortcut uses it up (TMenu::DispatchShortCut), so the control never
+// sees it. With OnDropFiles set, files dropped anywhere on the form, its controls included, go
+// there instead of to the control under the mouse.
 class TForm : public QWidget {
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -57,17 +69,22 @@ public:
     void Close();
 
     TCloseQueryEvent OnCloseQuery;
+    TDropFilesEvent OnDropFiles;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool CloseQuery();
     void PlaceOnScreen();
     void Finish();
+    bool RouteShortCut(QWidget* receiver, const QKeyEvent& event);
+    bool TakeFileDrop(QEvent* event);
 
     QWidget* m_client;
     QVBoxLayout* m_layout;
+    TMainMenu* m_mainMenu = nullptr;
     TComponent m_components{nullptr};
     TFormPosition m_position = TFormPosition::Designed;
     QEventLoop* m_modalLoop = nullptr;

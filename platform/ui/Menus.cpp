@@ -92,6 +92,29 @@ TMenu::TMenu(QObject* owner, const QString& name) : QObject(owner) {
     setObjectName(name);
 }
 
+namespace {
+
+TMenuItem* FindShortCut(const std::vector<TMenuItem*>& items, const QKeySequence& key) {
+    for (TMenuItem* item : items) {
+        if (!item->ShortCut().isEmpty() && item->ShortCut() == key)
+            return item;
+        if (TMenuItem* inner = FindShortCut(item->Items(), key))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TMenu::DispatchShortCut(const QKeySequence& key) {
+    TMenuItem* item = FindShortCut(Items(), key);
+    if (!item)
+        return false;
+    ReportBeforeShortCut();
+    item->Click();
+    return true;
+}
+
 void TMenu::ReportChange(TMenuItem* source, bool rebuild) {
     if (OnChange)
         OnChange(this, source, rebuild);

@@ -80,12 +80,20 @@ public:
 
     TMenuChangeEvent OnChange;
 
+    virtual const std::vector<TMenuItem*>& Items() const = 0;
+    // Offers a key combination to the menu. When one of its items (in submenus too) has it as its
+    // shortcut, the menu first reports a change, so the enabled states are fresh, and then the item
+    // runs if it is enabled; the key is used up either way and the function returns true.
+    bool DispatchShortCut(const QKeySequence& key);
+
     // Called by an item after its caption or enabled state changed.
     virtual void ItemChanged(TMenuItem* item) = 0;
     // Called (from Qt's event loop) when a submenu is about to show.
     virtual void SubmenuOpening() {}
 
 protected:
+    // The report before a shortcut is matched: as when the menu opens.
+    virtual void ReportBeforeShortCut() = 0;
     void ReportChange(TMenuItem* source, bool rebuild);
 
 private:
@@ -101,13 +109,16 @@ public:
 
     QMenuBar* MenuBar() const { return m_menuBar; }
     TMenuItem* Add(const QString& name, const QString& caption);
-    const std::vector<TMenuItem*>& Items() const { return m_items; }
+    const std::vector<TMenuItem*>& Items() const override { return m_items; }
 
     // The report of the window's creation, once all items exist.
     void Loaded() { ReportChange(nullptr, false); }
 
     void ItemChanged(TMenuItem* item) override { ReportChange(item, false); }
     void SubmenuOpening() override;
+
+protected:
+    void ReportBeforeShortCut() override { ReportChange(nullptr, true); }
 
 private:
     QPointer<QMenuBar> m_menuBar;
@@ -124,13 +135,16 @@ public:
     QMenu* Menu() const { return m_menu; }
     TMenuItem* Add(const QString& name, const QString& caption);
     TMenuItem* AddSeparator(const QString& name) { return Add(name, QStringLiteral("-")); }
-    const std::vector<TMenuItem*>& Items() const { return m_items; }
+    const std::vector<TMenuItem*>& Items() const override { return m_items; }
 
     void Loaded() { ReportChange(nullptr, false); }
     // Opens the menu at a global screen position and returns when it has closed.
     void Popup(const QPoint& globalPosition);
 
     void ItemChanged(TMenuItem*) override {}
+
+protected:
+    void ReportBeforeShortCut() override { ReportChange(nullptr, false); }
 
 private:
     QMenu* m_menu;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "Forms.h"
 
 #include "Application.h"
 #include "FakePrompts.h"
@@ -18,6 +19,7 @@
 #include <string>
 
 using namespace std::string_literals;
+
 
 Q_DECLARE_METATYPE(std::string)
 

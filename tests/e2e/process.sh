@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # End to end: the built voduvi in a real X server (Xvfb) with a window manager (openbox), driven
 # by xdotool as a person would: choose the work mode, type into the upper field, press Process, copy
-# the lower field and read it back through the clipboard; open the system menu's about entry; watch
-# the caption follow the keyboard layout.
+# the lower field and read it back through the clipboard; open the system menu's about entry; open a
+# file through the open dialog, press Process, save the result with Ctrl+S and compare the saved
+# bytes; watch the caption follow the keyboard layout.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -87,6 +88,36 @@ xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key Return
 wait_for sh -c '! xdotool search --onlyvisible --name "^О программе Voduvi\.\.\.$"' || fail "the about message stayed open"
 echo "the system menu's about entry showed the about message"
+
+# In the decryption mode: a Base64 file broken by a lone LF comes in with CR LF, decodes, and the
+# saved result is the original text exactly.
+printf 'TGluZSBvbmUN\nCkxpbmUgdHdv' >"$workdir/source file.vuz"
+expected_saved=$'Line one\r\nLine two'
+# The file dialogs start with the focus in their file name field: type the full path and Enter.
+answer_dialog() {
+    local title=$1 path=$2
+    wait_for xdotool search --onlyvisible --name "^$title\$" || fail "no dialog \"$title\" appeared"
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$path"
+    xdotool key Return
+    dialog_gone() { ! xdotool search --onlyvisible --name "^$title\$"; }
+    wait_for dialog_gone || fail "dialog \"$title\" stayed open"
+}
+xdotool windowactivate --sync "$window"
+xdotool key ctrl+o
+answer_dialog 'Открыть зашифрованный файл' "$workdir/source file.vuz"
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 150 100 click 1
+xdotool key Tab space
+# The output-ready flag is set, so Ctrl+S offers the save dialog at once.
+xdotool mousemove --window "$window" 150 200 click 1
+xdotool key ctrl+s
+answer_dialog 'Сохранить расшифрованный текст' "$workdir/result.txt"
+saved() { printf %s "$expected_saved" | cmp -s - "$workdir/result.txt"; }
+wait_for saved || fail "saved \"$(cat "$workdir/result.txt" 2>/dev/null)\", expected \"$expected_saved\""
+kill -0 $voduvi_pid || fail "voduvi is gone"
+echo "voduvi opened, decoded and saved a file"
 
 # Another layout: the caption follows within a second.
 setxkbmap -layout ru,us

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// The fields' edit commands, the popup menus' command states and the binding of every file and
+// edit handler. The shortcuts reach these items through the form (TForm routes keys to menus).
+#include "MainWindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+bool ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+} // namespace
+
+// items: undo, cut, copy, paste, delete, clear all, select all.
+void TForm1::UpdateFieldMenu(const TMemo* field, const std::array<TMenuItem*, 7>& items) {
+    const bool selected = field->SelLength() > 0;
+    const bool hasText = !field->IsEmpty();
+    const auto [undo, cut, copy, paste, remove, clearAll, selectAll] = items;
+    undo->SetEnabled(hasText);
+    cut->SetEnabled(selected);
+    copy->SetEnabled(selected);
+    paste->SetEnabled(ClipboardHasText());
+    remove->SetEnabled(selected);
+    clearAll->SetEnabled(hasText);
+    selectAll->SetEnabled(hasText);
+}
+
+void TForm1::forRich1Change(QObject*, TMenuItem*, bool) {
+    UpdateFieldMenu(FieldONE, {N9, N11, N12, N13, N14, N16, N17});
+}
+
+void TForm1::forRich2Change(QObject*, TMenuItem*, bool) {
+    UpdateFieldMenu(FieldTWO, {undo1, N19, N20, N21, N22, N24, N25});
+}
+
+void TForm1::N9Click(QObject*) {
+    FieldONE->Undo();
+}
+
+void TForm1::N11Click(QObject*) {
+    FieldONE->CutToClipboard();
+}
+
+void TForm1::N12Click(QObject*) {
+    FieldONE->CopyToClipboard();
+}
+
+void TForm1::N13Click(QObject*) {
+    FieldONE->PasteFromClipboard();
+}
+
+void TForm1::N14Click(QObject*) {
+    FieldONE->ClearSelection();
+}
+
+void TForm1::N16Click(QObject*) {
+    FieldONE->Clear();
+}
+
+void TForm1::N17Click(QObject*) {
+    FieldONE->SelectAll();
+}
+
+void TForm1::undo1Click(QObject*) {
+    FieldTWO->Undo();
+}
+
+void TForm1::N19Click(QObject*) {
+    FieldTWO->CutToClipboard();
+}
+
+void TForm1::N20Click(QObject*) {
+    FieldTWO->CopyToClipboard();
+}
+
+void TForm1::N21Click(QObject*) {
+    FieldTWO->PasteFromClipboard();
+}
+
+void TForm1::N22Click(QObject*) {
+    FieldTWO->ClearSelection();
+}
+
+void TForm1::N24Click(QObject*) {
+    FieldTWO->Clear();
+}
+
+void TForm1::N25Click(QObject*) {
+    FieldTWO->SelectAll();
+}
+
+void TForm1::BindFileAndEditHandlers() {
+    const auto bind = [this](TNotifyEvent& event, void (TForm1::*handler)(QObject*)) {
+        event = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    };
+    bind(N2->OnClick, &TForm1::N2Click);
+    bind(N6->OnClick, &TForm1::N6Click);
+    bind(N3->OnClick, &TForm1::N3Click);
+    bind(N26->OnClick, &TForm1::N26Click);
+    bind(N8->OnClick, &TForm1::N8Click);
+    bind(N30->OnClick, &TForm1::N30Click);
+    bind(ToolButton3->OnClick, &TForm1::ToolButton3Click);
+    bind(ToolButton4->OnClick, &TForm1::ToolButton4Click);
+    bind(N9->OnClick, &TForm1::N9Click);
+    bind(N11->OnClick, &TForm1::N11Click);
+    bind(N12->OnClick, &TForm1::N12Click);
+    bind(N13->OnClick, &TForm1::N13Click);
+    bind(N14->OnClick, &TForm1::N14Click);
+    bind(N16->OnClick, &TForm1::N16Click);
+    bind(N17->OnClick, &TForm1::N17Click);
+    bind(undo1->OnClick, &TForm1::undo1Click);
+    bind(N19->OnClick, &TForm1::N19Click);
+    bind(N20->OnClick, &TForm1::N20Click);
+    bind(N21->OnClick, &TForm1::N21Click);
+    bind(N22->OnClick, &TForm1::N22Click);
+    bind(N24->OnClick, &TForm1::N24Click);
+    bind(N25->OnClick, &TForm1::N25Click);
+    forRich1->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
+        forRich1Change(sender, source, rebuild);
+    };
+    forRich2->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
+        forRich2Change(sender, source, rebuild);
+    };
+    OnDropFiles = [this](QObject*, const QStringList& paths) { WMDropFiles(paths); };
+}

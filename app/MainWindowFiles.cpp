@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The main window's files: open, save, drop, and the File and Help menu commands.
+#include "MainWindow.h"
+
+#include "Application.h"
+#include "TextFiles.h"
+#include "Unit3.h"
+#include "Unit4.h"
+
+#include <QStringList>
+
+namespace {
+
+// File names of Qt are file-system bytes in UTF-8 on Linux; the messages show the same bytes.
+std::string FileSystemPath(const QString& path) {
+    return path.toStdString();
+}
+
+} // namespace
+
+void TForm1::LoadIntoFieldONE(const QString& path) {
+    FieldONE->SetText(LoadTextFile(FileSystemPath(path)));
+}
+
+void TForm1::SaveFieldAs(const TMemo* field, TSaveDialog* dialog) {
+    if (dialog->Execute())
+        SaveTextFile(FileSystemPath(dialog->FileName()), field->Text());
+}
+
+void TForm1::N2Click(QObject*) {
+    if (OpenDialog1->Execute())
+        LoadIntoFieldONE(OpenDialog1->FileName());
+}
+
+void TForm1::N6Click(QObject*) {
+    SaveFieldAs(FieldONE, SaveDialog1);
+}
+
+void TForm1::ToolButton3Click(QObject* sender) {
+    N6Click(sender);
+}
+
+void TForm1::N3Click(QObject*) {
+    if (!RB->Checked()) {
+        // The letter before "потом" is a Latin "a", as it always was.
+        Application->MessageBox(QStringLiteral("Сначала зашифруй текст, a потом сохраняй..."),
+                                QStringLiteral("Предупреждение"), MessageIcon::Warning);
+        return;
+    }
+    SaveFieldAs(FieldTWO, SaveDialog2);
+}
+
+void TForm1::ToolButton4Click(QObject* sender) {
+    N3Click(sender);
+}
+
+void TForm1::N26Click(QObject*) {
+    setting->ShowModal();
+}
+
+void TForm1::N8Click(QObject*) {
+    Form3->ShowModal();
+}
+
+void TForm1::N30Click(QObject*) {
+    // "Справка": there is no help to show.
+}
+
+void TForm1::WMDropFiles(const QStringList& paths) {
+    if (!paths.isEmpty())
+        LoadIntoFieldONE(paths.front());
+}

@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: MIT
+// The main window's files, edit commands, shortcuts and command states, over real temporary files.
+#include "Forms.h"
+#include "MainWindow.h"
+
+#include "Application.h"
+#include "FakePrompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+MessagePrompt ErrorReport(const QString& text) {
+    return {text, QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok};
+}
+
+const MessagePrompt kSaveWarning{QStringLiteral("Сначала зашифруй текст, a потом сохраняй..."),
+                                 QStringLiteral("Предупреждение"), MessageIcon::Warning, MessageButtons::Ok};
+
+// Whether permission bits stop this process (they do not stop root).
+bool PermissionsApply(const QString& dir) {
+    const QString probe = dir + QStringLiteral("/probe");
+    WriteBytes(probe, "x");
+    QFile::setPermissions(probe, QFileDevice::Permissions{});
+    QFile file(probe);
+    const bool stopped = !file.open(QIODevice::ReadOnly);
+    QFile::remove(probe);
+    return stopped;
+}
+
+} // namespace
+
+class MainWindowFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
+
+    void init() {
+        m_prompts = std::make_unique<FakePrompts>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_form = std::make_unique<TForm1>();
+        m_form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_upperChanges = 0;
+        auto original = m_form->FieldONE->OnChange;
+        m_form->FieldONE->OnChange = [this, original](QObject* sender) {
+            ++m_upperChanges;
+            original(sender);
+        };
+    }
+    void cleanup() {
+        m_form.reset();
+        m_dir.reset();
+        m_prompts.reset();
+    }
+
+    void saveThenLoad_data() {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("loaded");
+        QTest::newRow("empty field gives 0 bytes") << ""s
+                                                   << ""s;
+        QTest::newRow("CR LF stays") << "one\r\ntwo\r\n"s
+                                     << "one\r\ntwo\r\n"s;
+        QTest::newRow("lone CR and LF come back as CR LF") << "a\rb\nc\r\n\n\rd\r"s
+                                                           << "a\r\nb\r\nc\r\n\r\n\r\nd\r\n"s;
+        QTest::newRow("every non-NUL byte") <<
+            [] {
+                std::string all;
+                for (int b = 1; b < 256; ++b)
+                    all += static_cast<char>(b);
+                return all;
+            }() <<
+            [] {
+                std::string all;
+                for (int b = 1; b < 256; ++b)
+                    all += b == '\r' || b == '\n' ? "\r\n"s : std::string(1, static_cast<char>(b));
+                return all;
+            }();
+    }
+    void saveThenLoad() {
+        QFETCH(std::string, text);
+        QFETCH(std::string, loaded);
+        TForm1& f = *m_form;
+        f.FieldONE->SetText(text);
+        QCOMPARE(f.FieldONE->Text(), text);
+        const QString path = m_dir->filePath(QStringLiteral("source.txt"));
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        f.ToolButton3Click(f.ToolButton3);
+        QCOMPARE(m_prompts->LastFileDialog()->title, f.SaveDialog1->Title());
+        QCOMPARE(ReadBytes(path), text);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("source.txt")});
+
+        f.FieldONE->SetText("something else");
+        m_upperChanges = 0;
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        f.ToolButton2Click(f.ToolButton2);
+        QCOMPARE(f.FieldONE->Text(), loaded);
+        QCOMPARE(m_upperChanges, 1);
+        QCOMPARE(f.But->isEnabled(), !loaded.empty());
+        QCOMPARE(f.OpenDialog1->FileName(), path);
+    }
+
+    void loadedBytes_data() {
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("shown");
+        QTest::newRow("a NUL ends what the field shows") << "ab\ncd\0ef\ngh"s
+                                                         << "ab\r\ncd"s;
+        QTest::newRow("a byte-order mark shows as characters") << "\xEF\xBB\xBFhi"s
+                                                               << "\xEF\xBB\xBFhi"s;
+        QTest::newRow("binary, NUL first") << "\0\x01\xFF"s
+                                           << ""s;
+    }
+    void loadedBytes() {
+        QFETCH(std::string, file);
+        QFETCH(std::string, shown);
+        const QString path = m_dir->filePath(QStringLiteral("in.txt"));
+        WriteBytes(path, file);
+        m_form->FieldONE->SetText("before");
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_form->N2Click(m_form->N2);
+        QCOMPARE(m_form->FieldONE->Text(), shown);
+    }
+
+    void loadingEqualTextRunsNoHandler() {
+        const QString path = m_dir->filePath(QStringLiteral("same.txt"));
+        WriteBytes(path, "line\nnext");
+        m_form->FieldONE->SetText("line\r\nnext");
+        m_upperChanges = 0;
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_form->N2Click(m_form->N2);
+        QCOMPARE(m_upperChanges, 0);
+    }
+
+    void cancellingDoesNothing() {
+        TForm1& f = *m_form;
+        f.FieldONE->SetText("kept");
+        f.RB->SetChecked(true);
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, std::nullopt);
+        f.N2Click(f.N2);
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, std::nullopt);
+        f.N3Click(f.N3);
+        QCOMPARE(f.FieldONE->Text(), "kept"s);
+        QVERIFY(QDir(m_dir->path()).isEmpty());
+    }
+
+    void lowerFieldNeedsOutputReady() {
+        TForm1& f = *m_form;
+        f.FieldONE->SetText("abc");
+        f.But->Click();
+        QVERIFY(f.RB->Checked());
+        f.RB->SetChecked(false);
+        for (auto save : {&TForm1::N3Click, &TForm1::ToolButton4Click}) {
+            m_prompts->ExpectMessage(kSaveWarning);
+            (f.*save)(nullptr);
+        }
+        f.RB->SetChecked(true);
+        const QString path = m_dir->filePath(QStringLiteral("out.vuz"));
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        f.ToolButton4Click(f.ToolButton4);
+        QCOMPARE(m_prompts->LastFileDialog()->title, f.SaveDialog2->Title());
+        QCOMPARE(ReadBytes(path), "YWJj"s);
+    }
+
+    void openErrors_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing, or gone since it was chosen") << "gone.txt"
+                                                              << "No such file or directory";
+        QTest::newRow("a directory") << "folder"
+                                     << "Is a directory";
+        QTest::newRow("a path under a file") << "plain.txt/inner.txt"
+                                             << "Not a directory";
+    }
+    void openErrors() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        WriteBytes(m_dir->filePath(QStringLiteral("plain.txt")), "x");
+        const QString path = m_dir->filePath(name);
+        m_form->FieldONE->SetText("kept");
+        m_upperChanges = 0;
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason)));
+        RunGuarded([this] { m_form->N2Click(m_form->N2); });
+        QCOMPARE(m_form->FieldONE->Text(), "kept"s);
+        QCOMPARE(m_upperChanges, 0);
+    }
+
+    void openWithoutPermission() {
+        if (!PermissionsApply(m_dir->path()))
+            QSKIP("permission bits do not stop this user (root); the other open errors cover the report");
+        const QString path = m_dir->filePath(QStringLiteral("secret.txt"));
+        WriteBytes(path, "x");
+        QFile::setPermissions(path, QFileDevice::Permissions{});
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(path)));
+        RunGuarded([this] { m_form->N2Click(m_form->N2); });
+    }
+
+    void saveErrorsKeepOldFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "nowhere/out.txt"
+                                        << "No such file or directory";
+        QTest::newRow("over a directory") << "folder"
+                                          << "Is a directory";
+        QTest::newRow("under a file") << "old.txt/out.txt"
+                                      << "Not a directory";
+        QTest::newRow("over a read-only file") << "readonly.txt"
+                                               << "Permission denied";
+    }
+    void saveErrorsKeepOldFiles() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        WriteBytes(m_dir->filePath(QStringLiteral("old.txt")), "old");
+        const QString readOnly = m_dir->filePath(QStringLiteral("readonly.txt"));
+        WriteBytes(readOnly, "protected");
+        QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const QStringList before =
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const QString path = m_dir->filePath(name);
+        m_form->FieldONE->SetText("new text");
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason)));
+        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(ReadBytes(m_dir->filePath(QStringLiteral("old.txt"))), "old"s);
+        QCOMPARE(ReadBytes(readOnly), "protected"s);
+    }
+
+    void saveIntoFolderWithoutPermission() {
+        if (!PermissionsApply(m_dir->path()))
+            QSKIP("permission bits do not stop this user (root); the other create errors cover the report");
+        const QString folder = m_dir->filePath(QStringLiteral("locked"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("locked")));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QString path = folder + QStringLiteral("/out.txt");
+        m_form->FieldONE->SetText("x");
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        m_prompts->ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(path)));
+        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // A write that stops short (here: the file-size limit, as a full disk would) leaves the old
+    // file as it was and no new file behind.
+    void failingWriteKeepsOldFile() {
+        const QString path = m_dir->filePath(QStringLiteral("big.txt"));
+        WriteBytes(path, "the old contents");
+        m_form->FieldONE->SetText(std::string(100000, 'z'));
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Stream write error.")));
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(ReadBytes(path), "the old contents"s);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.txt")});
+    }
+
+    void savingKeepsPermissionsAndLinks() {
+        const QString target = m_dir->filePath(QStringLiteral("target.txt"));
+        WriteBytes(target, "old");
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+        QFile::setPermissions(target, permissions);
+        const QFileDevice::Permissions before = QFile::permissions(target);
+        const QString link = m_dir->filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(target, link));
+        m_form->FieldONE->SetText("new");
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, link);
+        m_form->N6Click(m_form->N6);
+        QCOMPARE(ReadBytes(target), "new"s);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::permissions(target), before);
+    }
+
+    void oddPathRoundTrip() {
+        const QString path = m_dir->filePath(QStringLiteral("папка с 'кавычками' \"и\" пробелами.txt"));
+        m_form->FieldONE->SetText("\xCF\xF0\xE8\xE2\xE5\xF2");
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        m_form->N6Click(m_form->N6);
+        QCOMPARE(ReadBytes(path), "\xCF\xF0\xE8\xE2\xE5\xF2"s);
+        m_form->FieldONE->SetText("other");
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_form->N2Click(m_form->N2);
+        QCOMPARE(m_form->FieldONE->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2"s);
+    }
+
+    void dropLoadsFirstFileAnywhere_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("upper field") << "FieldONE";
+        QTest::newRow("lower field") << "FieldTWO";
+        QTest::newRow("a button") << "But";
+    }
+    void dropLoadsFirstFileAnywhere() {
+        QFETCH(QString, target);
+        const QString first = m_dir->filePath(QStringLiteral("first.vuz"));
+        const QString second = m_dir->filePath(QStringLiteral("second.txt"));
+        WriteBytes(first, "first\nfile");
+        WriteBytes(second, "second");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        auto* widget = m_form->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        const QPointF at(widget->width() / 2, widget->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QCOMPARE(m_form->FieldONE->Text(), "first\r\nfile"s);
+        QVERIFY(m_form->FieldTWO->IsEmpty());
+    }
+
+    void dropOfMissingFileIsReported() {
+        const QString path = m_dir->filePath(QStringLiteral("x").repeated(300));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form->FieldONE, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". File name too long.").arg(path)));
+        QApplication::sendEvent(m_form->FieldONE, &drop);
+        QVERIFY(m_form->FieldONE->IsEmpty());
+    }
+
+    void editCommandsActOnTheirField() {
+        TForm1& f = *m_form;
+        f.FieldONE->SetText("upper");
+        f.FieldTWO->SetText("lower");
+        f.N17Click(nullptr);
+        f.N12Click(nullptr);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("upper"));
+        f.N25Click(nullptr);
+        f.N19Click(nullptr);
+        QVERIFY(f.FieldTWO->IsEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("lower"));
+        f.N21Click(nullptr);
+        f.N21Click(nullptr);
+        QCOMPARE(f.FieldTWO->Text(), "lowerlower"s);
+        f.N17Click(nullptr);
+        f.N14Click(nullptr);
+        QVERIFY(f.FieldONE->IsEmpty());
+        QCOMPARE(f.FieldTWO->Text(), "lowerlower"s);
+    }
+
+    void popupStatesFollowFieldAndClipboard() {
+        TForm1& f = *m_form;
+        QGuiApplication::clipboard()->clear();
+        f.forRich1->OnChange(f.forRich1, nullptr, false);
+        for (TMenuItem* item : {f.N9, f.N11, f.N12, f.N13, f.N14, f.N16, f.N17})
+            QVERIFY2(!item->Enabled(), qPrintable(item->objectName()));
+        f.FieldONE->SetText("abc");
+        f.N17Click(nullptr);
+        QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+        f.forRich1->OnChange(f.forRich1, nullptr, false);
+        for (TMenuItem* item : {f.N9, f.N11, f.N12, f.N13, f.N14, f.N16, f.N17})
+            QVERIFY2(item->Enabled(), qPrintable(item->objectName()));
+        QVERIFY(!f.N24->Enabled() && !f.N19->Enabled());
+    }
+
+    void clearAllKeepsStates() {
+        TForm1& f = *m_form;
+        f.FieldONE->SetText("abc");
+        f.But->Click();
+        m_upperChanges = 0;
+        f.N16Click(nullptr);
+        QVERIFY(f.FieldONE->IsEmpty());
+        QCOMPARE(m_upperChanges, 0);
+        QVERIFY(f.But->isEnabled() && f.ToolButton3->isEnabled() && f.RB->Checked());
+        f.N24Click(nullptr);
+        QVERIFY(f.FieldTWO->IsEmpty());
+        QVERIFY(f.ToolButton4->isEnabled() && f.RB->Checked());
+    }
+
+    // Keys sent to a field go to its popup menu, whose states are computed first; the main menu's
+    // Ctrl+I and Ctrl+S follow the fields at once.
+    void shortcutRouting() {
+        TForm1& f = *m_form;
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClicks(f.FieldONE, QStringLiteral("hello"));
+        QTest::keyClick(f.FieldONE, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.FieldONE, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+        QTest::keyClick(f.FieldTWO, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.FieldTWO->Text(), "hello"s);
+        QTest::keyClick(f.FieldTWO, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.FieldTWO->IsEmpty());
+        QTest::keyClick(f.FieldTWO, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.FieldTWO, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.FieldTWO, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(f.FieldTWO->IsEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+        QCOMPARE(f.FieldONE->Text(), "hello"s);
+
+        const QString path = m_dir->filePath(QStringLiteral("typed.txt"));
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        QTest::keyClick(f.FieldONE, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(ReadBytes(path), "hello"s);
+        QTest::keyClick(f.FieldTWO, Qt::Key_V, Qt::ControlModifier);
+        m_prompts->ExpectMessage(kSaveWarning);
+        QTest::keyClick(f.FieldTWO, Qt::Key_S, Qt::ControlModifier);
+    }
+
+    // A shortcut whose item is disabled is used up: neither the command nor the field acts.
+    void disabledShortcutIsUsedUp() {
+        TForm1& f = *m_form;
+        QTest::keyClick(f.FieldONE, Qt::Key_I, Qt::ControlModifier); // N6 disabled: no dialog
+        QTest::keyClick(f.FieldONE, Qt::Key_S, Qt::ControlModifier); // N3 disabled: no warning
+        QTest::keyClicks(f.FieldONE, QStringLiteral("ab"));
+        QTest::keyClick(f.FieldONE, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.FieldONE, Qt::Key_Delete);
+        QVERIFY(f.FieldONE->IsEmpty());
+        // Undo is disabled in an empty field; the editor's own undo would bring "ab" back.
+        QTest::keyClick(f.FieldONE, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.FieldONE->IsEmpty());
+        f.N9->OnClick(f.N9);
+        QCOMPARE(f.FieldONE->Text(), "ab"s);
+    }
+
+    void triggerPhraseShowsAboutMessage() {
+        const MessagePrompt about{AboutMessageText(), QStringLiteral("О программе Voduvi..."), MessageIcon::Information,
+                                  MessageButtons::Ok};
+        m_prompts->ExpectMessage(about);
+        m_form->FieldONE->SetText("Nsdpyvvyp gopfw");
+        m_form->FieldONE->SetText("Nsdpyvvyp gopfw\r\n");
+        const QString path = m_dir->filePath(QStringLiteral("phrase.txt"));
+        WriteBytes(path, "Nsdpyvvyp gopfw");
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        m_prompts->ExpectMessage(about);
+        m_form->N2Click(m_form->N2);
+    }
+
+private:
+    TApplication m_application;
+    std::unique_ptr<FakePrompts> m_prompts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+    int m_upperChanges = 0;
+};
+
+QTEST_MAIN(MainWindowFilesTest)
+#include "MainWindowFilesTest.moc"
