@@ -144,7 +144,8 @@ void AnsiTextView::cut() {
 
 void AnsiTextView::copy() const {
     if (hasSelection())
-        QGuiApplication::clipboard()->setMimeData(new ByteMimeData(bigCopy(selectedBytes()), m_chars.table()));
+        QGuiApplication::clipboard()->setMimeData(
+            new ByteMimeData(bigCopy(selectedBytes()), m_chars.table(), m_clipboardLf));
 }
 
 void AnsiTextView::paste() {

@@ -84,6 +84,9 @@ public:
     void deleteSelection();
     void selectAll();
 
+    // Whether text copied for other programs has LF for each CR LF (it keeps CR LF by default).
+    void setClipboardLineBreaksLf(bool lf) { m_clipboardLf = lf; }
+
     void setEditShortcutsEnabled(bool enabled) { m_editShortcuts = enabled; }
     bool editShortcutsEnabled() const { return m_editShortcuts; }
 
@@ -166,6 +169,7 @@ private:
     std::size_t m_dropPosition = std::string::npos;
 
     bool m_editShortcuts = false;
+    bool m_clipboardLf = false;
     bool m_caretShown = false;
     bool m_selecting = false;
     QPoint m_dragPoint;

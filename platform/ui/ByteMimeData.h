@@ -9,10 +9,11 @@
 
 // What a text field puts on the clipboard: its bytes as they are, turned into Unicode only when
 // someone asks for the text, so copying a big text costs one copy of its bytes. A field that
-// pastes this data back in the same code page takes the bytes directly.
+// pastes this data back in the same code page takes the bytes directly. With lfBreaks, the text
+// that other programs get has LF for each CR LF.
 class ByteMimeData : public QMimeData {
 public:
-    ByteMimeData(std::string bytes, const ByteCharMap::Table& table);
+    ByteMimeData(std::string bytes, const ByteCharMap::Table& table, bool lfBreaks = false);
 
     const std::string& bytes() const { return m_bytes; }
     const ByteCharMap::Table& table() const { return m_table; }
@@ -26,4 +27,5 @@ protected:
 private:
     std::string m_bytes;
     ByteCharMap::Table m_table;
+    bool m_lfBreaks;
 };

@@ -7,10 +7,10 @@
 
 #include <string>
 
-class QPlainTextEdit;
+class AnsiTextView;
 class TPopupMenu;
 
-// A multi-line text field holding a byte string in the ANSI code page.
+// A multi-line, word-wrapping text field holding a byte string in the ANSI code page.
 //
 // - Text() gives the whole content, lines joined by CR LF (Enter inserts CR LF); a lone CR or LF
 //   that was assigned reads back as it was.
@@ -20,18 +20,22 @@ class TPopupMenu;
 // - Every edit by the user (typing, deleting, cutting, pasting, undoing) runs OnChange once,
 //   after the change; so do the edit operations below when they change the text.
 // - A typed or pasted character that the code page cannot hold becomes "?".
+// - Text copied to the clipboard has LF line breaks, as other Linux programs expect.
 //
-// Key events sent to the field reach its inner editor, which is also its focus proxy.
+// Texts of many megabytes stay quick: only the lines on screen are drawn. Key events sent to the
+// field reach its inner view, which is also its focus proxy. Ctrl+Z/X/C/V/A are left to the
+// window's menus, which call the edit operations below.
 class TMemo : public QWidget {
 public:
     TMemo(QWidget* parent, const QString& name);
 
-    std::string Text() const;
+    // The whole text, without copying.
+    const std::string& Text() const;
     void SetText(const std::string& text);
     void Clear();
     bool IsEmpty() const;
 
-    // Characters selected on screen (a line break counts as one).
+    // Characters selected on screen (a CR LF counts as one).
     int SelLength() const;
     void SelectAll();
     bool CanUndo() const;
@@ -45,11 +49,9 @@ public:
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(TPopupMenu* menu) { m_popupMenu = menu; }
 
-    void SetWordWrap(bool wrap);
-    // Whether wrapped lines break anywhere rather than at word boundaries; chosen by itself from
-    // the text that is assigned or pasted (a very long word makes boundary search too slow).
+    // Whether some word is too long for a line as the field is now wide, so that it is broken
+    // anywhere (a Base64 text is one word).
     bool WrapsAnywhere() const;
-    void SetWrapAnywhere(bool anywhere);
 
     TNotifyEvent OnChange;
 
@@ -57,15 +59,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    friend class MemoEditor;
     template <typename Operation> void RunEdit(Operation operation);
-    void EditorTextChanged();
+    void ViewEdited();
 
-    QPlainTextEdit* m_editor;
+    AnsiTextView* m_view;
     TPopupMenu* m_popupMenu = nullptr;
-    mutable std::string m_text;
-    mutable bool m_textValid = true;
-    bool m_assigning = false;
     int m_editDepth = 0;
     bool m_changedDuringEdit = false;
     bool m_forwardingKey = false;

@@ -3,10 +3,15 @@
 #include "Application.h"
 
 #include "FakePrompts.h"
+#include "Menus.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -172,6 +177,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memo->SetText("abd"));
         m_memo->SelectAll();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_memo->ClearSelection());
+    }
+
+    // A right click, the menu key and Shift+F10 open the menu attached to the field.
+    void contextMenuRequestsOpenTheAttachedPopup() {
+        TPopupMenu popup(nullptr, QStringLiteral("forRich1"));
+        int opened = 0;
+        popup.OnChange = [&](QObject*, TMenuItem*, bool) {
+            ++opened;
+            QTimer::singleShot(0, popup.Menu(), [&popup] { popup.Menu()->close(); });
+        };
+        m_memo->SetPopupMenu(&popup);
+        QTest::keyClick(m_memo.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(opened, 1);
+        auto* view = qobject_cast<QAbstractScrollArea*>(m_memo->focusProxy());
+        QVERIFY(view);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->viewport(), &click);
+        QCOMPARE(opened, 2);
+        m_memo->SetPopupMenu(nullptr);
     }
 
 private:

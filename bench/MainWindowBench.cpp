@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// How the real main window copes with big texts: Process with each method, from pressing the
+// button until the lower field shows the result, and loading, typing, moving, selecting, copying
+// and pasting in the upper field, for one unbroken line and for 76-column lines. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise.
+//
+//   MainWindowBench [largest size in KiB, 16384 by default]
+#include "Application.h"
+#include "MainWindow.h"
+
+#include "BenchText.h"
+#include "IdCoderMIME.h"
+#include "IdCoderQuotedPrintable.h"
+#include "IdCoderUUE.h"
+#include "IdCoderXXE.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t MiB = 1024 * KiB;
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / MiB;
+}
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs an action, then the events it posted and the repaint that shows its result; milliseconds.
+double timed(QWidget* shown, const std::function<void()>& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    shown->repaint();
+    return elapsedMs(timer);
+}
+
+std::string sizeName(std::size_t size) {
+    return size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
+}
+
+// Base64-like text: one unbroken line, or MIME lines of 76 characters joined by CR LF.
+std::string makeBase64Like(std::size_t size, bool lines) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve(size);
+    std::uint32_t state = 12345;
+    std::size_t column = 0;
+    while (text.size() < size) {
+        if (lines && column == 76) {
+            text += "\r\n";
+            column = 0;
+            continue;
+        }
+        state = state * 1103515245u + 12345u;
+        text += alphabet[(state >> 16) % 64];
+        ++column;
+    }
+    text.resize(size);
+    return text;
+}
+
+struct Method {
+    std::int32_t code;
+    TRadioButton* button;
+    TIdEncoder* encoder; // the method's encoder; for decoding, what makes its input
+    TIdDecoder* decoder; // null for encoding
+};
+
+std::vector<Method> methods(TForm1& form) {
+    return {
+        {1, form.RadioButton1, form.IdEncoderMIME1, nullptr},
+        {2, form.RadioButton2, form.IdEncoderUUE1, nullptr},
+        {3, form.RadioButton3, form.IdEncoderXXE1, nullptr},
+        {4, form.RadioButton4, form.IdEncoderQuotedPrintable1, nullptr},
+        {11, form.RadioButton5, form.IdEncoderMIME1, form.IdDecoderMIME1},
+        {12, form.RadioButton6, form.IdEncoderUUE1, form.IdDecoderUUE1},
+        {13, form.RadioButton7, form.IdEncoderXXE1, form.IdDecoderXXE1},
+        {14, form.RadioButton8, form.IdEncoderQuotedPrintable1, form.IdDecoderQuotedPrintable1},
+    };
+}
+
+// Process on a Windows-1251 text of `size` bytes (for decoding, on that text encoded by the
+// method's own encoder): the whole time from the click until the lower field is painted, and the
+// codec's share measured alone.
+void benchProcess(TForm1& form, std::size_t size) {
+    const std::string plain = MakeBenchText(size);
+    for (const Method& method : methods(form)) {
+        QTest::mouseClick(method.button, Qt::LeftButton);
+        if (MethodCode != method.code) {
+            std::fprintf(stderr, "method %d was not selected\n", method.code);
+            std::exit(1);
+        }
+        const std::string input = method.decoder ? method.encoder->EncodeText(plain) : plain;
+        form.FieldONE->SetText(input);
+        form.FieldTWO->Clear();
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        const double rssBefore = residentMiB();
+        const double total = timed(form.FieldTWO, [&] { QTest::mouseClick(form.But, Qt::LeftButton); });
+        const double rssGrowth = residentMiB() - rssBefore;
+        const std::size_t resultSize = form.FieldTWO->Text().size();
+        if (resultSize == 0) {
+            std::fprintf(stderr, "method %d gave no result\n", method.code);
+            std::exit(1);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const std::size_t codecSize =
+            method.decoder ? method.decoder->DecodeText(input).size() : method.encoder->EncodeText(input).size();
+        const double codec = elapsedMs(timer);
+        std::printf("%6d %8s %10.1f %10.1f %10zu %10zu %9.1f\n", method.code, sizeName(size).c_str(), total, codec,
+                    input.size(), resultSize, rssGrowth);
+        std::fflush(stdout);
+        (void)codecSize;
+    }
+    form.FieldONE->Clear();
+    form.FieldTWO->Clear();
+}
+
+// The upper field with a text of `size` bytes: loading it as opening a file does, typing at its
+// end and its start, moving to the end, scrolling a page, select all, copy, paste over it all;
+// memory as RSS growth per byte of text after loading and after the whole sequence.
+void benchField(TForm1& form, std::size_t size, bool lines) {
+    const std::string text = makeBase64Like(size, lines);
+    TMemo* field = form.FieldONE;
+    field->Clear();
+    field->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const double rssBefore = residentMiB();
+    const double load = timed(field, [&] { field->SetText(text); });
+    const double perByteLoaded = (residentMiB() - rssBefore) * MiB / static_cast<double>(size);
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    const double typeAtEnd = timed(field, [&] { QTest::keyClick(field, Qt::Key_X); });
+    QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const double typeAtStart = timed(field, [&] { QTest::keyClick(field, Qt::Key_X); });
+    const double pageDown = timed(field, [&] { QTest::keyClick(field, Qt::Key_PageDown); });
+    const double ctrlEnd = timed(field, [&] { QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier); });
+    const double selectAll = timed(field, [&] { field->SelectAll(); });
+    const double copy = timed(field, [&] { field->CopyToClipboard(); });
+    const double paste = timed(field, [&] { field->PasteFromClipboard(); });
+    const double perByteAtEnd = (residentMiB() - rssBefore) * MiB / static_cast<double>(size);
+    std::printf("%-9s %8s %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %8.1f %8.1f %7.2f %7.2f\n",
+                lines ? "76 cols" : "one line", sizeName(size).c_str(), load, typeAtEnd, typeAtStart, pageDown, ctrlEnd,
+                selectAll, copy, paste, perByteLoaded, perByteAtEnd);
+    std::fflush(stdout);
+    field->Clear();
+    QGuiApplication::clipboard()->clear();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TApplication application;
+    application.SetTitle(QStringLiteral("Voduvi"));
+    TForm1 form;
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    const std::size_t largest = (argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 16 * KiB) * KiB;
+    std::vector<std::size_t> sizes;
+    for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+        if (size <= largest)
+            sizes.push_back(size);
+
+    std::printf("Process: ms from the click until the lower field is painted; the codec alone; RSS growth MiB.\n");
+    std::printf("%6s %8s %10s %10s %10s %10s %9s\n", "method", "text", "total ms", "codec ms", "in bytes", "out bytes",
+                "RSS MiB");
+    for (const std::size_t size : sizes)
+        benchProcess(form, size);
+
+    std::printf("\nUpper field: ms until painted; memory as RSS growth in bytes per byte of text.\n");
+    std::printf("%-9s %8s %8s %8s %8s %8s %8s %9s %8s %8s %7s %7s\n", "text", "size", "load", "type@end", "type@0",
+                "PageDown", "Ctrl+End", "selectAll", "copy", "paste", "mem/N", "mem/N*");
+    for (const bool lines : {false, true})
+        for (const std::size_t size : sizes)
+            benchField(form, size, lines);
+    std::printf("(* after the whole sequence, with the undo step and the clipboard)\n");
+    return 0;
+}
