@@ -110,9 +110,10 @@ AnsiTextView::KeyAction AnsiTextView::keyAction(const QKeyEvent* event) const {
     default:
         break;
     }
-    // Ctrl+letter stays with the window's shortcuts; AltGr combinations that type arrive with
-    // both Ctrl and Alt on some keyboards.
-    const bool typing = !control || (modifiers & Qt::AltModifier);
+    // Ctrl+key and Alt+key stay with the window (its menus, Alt+Space for the system menu); AltGr
+    // combinations that type arrive with both Ctrl and Alt on some keyboards.
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool typing = control == alt;
     return typing && !(modifiers & Qt::MetaModifier) && isPrintable(event->text()) ? KeyAction::Type : KeyAction::None;
 }
 
