@@ -55,9 +55,9 @@ void TForm1::ButClick(QObject*) {
     for (const Method& method : methods) {
         if (method.code != MethodCode)
             continue;
-        std::string text = FieldONE->Text();
-        FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text)
-                                         : method.decoder->DecodeText(std::move(text)));
+        // The encoder reads the field's text in place; the decoder works in a copy of its own.
+        const std::string& text = FieldONE->Text();
+        FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text));
         return;
     }
 }
