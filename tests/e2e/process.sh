@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # End to end: the built voduvi in a real X server (Xvfb) with a window manager (openbox), driven
 # by xdotool as a person would: choose the work mode, type into the upper field, press Process, copy
-# the lower field and read it back through the clipboard; open the system menu's about entry; open a
-# file through the open dialog, press Process, save the result with Ctrl+S and compare the saved
-# bytes; watch the caption follow the keyboard layout.
+# the lower field and read it back through the clipboard; open the system menu's about entry and the
+# about window; open a file through the open dialog, press Process, save the result with Ctrl+S and
+# compare the saved bytes; watch the caption follow the keyboard layout.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -88,6 +88,18 @@ xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key Return
 wait_for sh -c '! xdotool search --onlyvisible --name "^О программе Voduvi\.\.\.$"' || fail "the about message stayed open"
 echo "the system menu's about entry showed the about message"
+
+# "Помощь" on the menu bar, then its second item "О программе..." shows the about window; its
+# focused button "Закрыть" closes it.
+about_window() { xdotool search --onlyvisible --name '^О программе Voduvi$'; }
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 70 10 click 1
+xdotool key Down Down Return
+wait_for about_window || fail "Помощь > О программе... showed no about window"
+xdotool windowactivate --sync "$(about_window | head -1)" 2>/dev/null || true
+xdotool key space
+wait_for sh -c '! xdotool search --onlyvisible --name "^О программе Voduvi$"' || fail "Закрыть left the about window open"
+echo "the Help menu opened the about window and Закрыть closed it"
 
 # In the decryption mode: a Base64 file broken by a lone LF comes in with CR LF, decodes, and the
 # saved result is the original text exactly.
