@@ -27,7 +27,6 @@
 
 using namespace std::string_literals;
 
-
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
@@ -156,6 +155,35 @@ private slots:
         m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
         m_form->N2Click(m_form->N2);
         QCOMPARE(m_form->FieldONE->Text(), shown);
+    }
+
+    // A 200 MiB file loads whole (its LFs becoming CR LF) and saves back byte for byte.
+    void hugeFileLoadsAndSaves() {
+        const std::string line = std::string(76, 'x') + "\n";
+        std::string block;
+        for (int i = 0; i < 13618; ++i)
+            block += line;
+        const int blocks = 200;
+        const QString path = m_dir->filePath(QStringLiteral("huge.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < blocks; ++i)
+                QCOMPARE(file.write(block.data(), static_cast<qint64>(block.size())),
+                         static_cast<qint64>(block.size()));
+        }
+        TForm1& f = *m_form;
+        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
+        f.N2Click(f.N2);
+        const std::size_t lines = static_cast<std::size_t>(blocks) * 13618;
+        QCOMPARE(f.FieldONE->Text().size(), lines * 78);
+        QCOMPARE(f.FieldONE->Text().substr(0, 80), std::string(76, 'x') + "\r\nxx");
+        QVERIFY(f.But->isEnabled());
+
+        const QString saved = m_dir->filePath(QStringLiteral("saved.txt"));
+        m_prompts->ExpectFileDialog(FileDialogKind::Save, saved);
+        f.N6Click(f.N6);
+        QCOMPARE(QFileInfo(saved).size(), static_cast<qint64>(lines * 78));
     }
 
     void loadingEqualTextRunsNoHandler() {
