@@ -64,23 +64,26 @@ int HexValue(char c) {
 
 // Decodes from the front of working what most texts are made of, plain bytes, "=" with two hex
 // digits and soft line breaks, as the general steps would, and stops before anything else: an "="
-// followed by anything else, or the last two characters. One tight loop instead of a search and a copy per escape.
-// Single-byte code pages only.
+// followed by anything else, or the last two characters. One tight loop instead of a search and a
+// copy per escape. Single-byte code pages only.
 char* DecodeCommonRun(std::string_view& working, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();
     while (end - p >= 3) {
-        if (*p == '=' && (p[1] == '\r' || p[1] == '\n')) {
-            // A soft line break: the "=" and up to two CR or LF characters after it vanish.
-            p += p[2] == '\r' || p[2] == '\n' ? 3 : 2;
+        if (*p != '=') {
+            *out++ = *p++;
             continue;
         }
         const int high = HexValue(p[1]), low = HexValue(p[2]);
-        const bool escape = *p == '=';
-        if (escape && (high | low) < 0)
+        if ((high | low) >= 0) {
+            *out++ = static_cast<char>(high * 16 + low);
+            p += 3;
+            continue;
+        }
+        if (p[1] != '\r' && p[1] != '\n')
             break;
-        *out++ = escape ? static_cast<char>(high * 16 + low) : *p;
-        p += escape ? 3 : 1;
+        // A soft line break: the "=" and up to two CR or LF characters after it vanish.
+        p += p[2] == '\r' || p[2] == '\n' ? 3 : 2;
     }
     working = std::string_view(p, static_cast<std::size_t>(end - p));
     return out;
