@@ -36,3 +36,25 @@ inline std::string MakeBenchText(std::size_t size) {
     text.resize(size);
     return text;
 }
+
+// Base64-like text, the fields' usual big content: one unbroken line, or MIME lines of 76
+// characters joined by CR LF. Deterministic like MakeBenchText.
+inline std::string MakeBase64LikeText(std::size_t size, bool lines76) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve(size);
+    std::uint32_t state = 12345;
+    std::size_t column = 0;
+    while (text.size() < size) {
+        if (lines76 && column == 76) {
+            text += "\r\n";
+            column = 0;
+            continue;
+        }
+        state = state * 1103515245u + 12345u;
+        text += alphabet[(state >> 16) % 64];
+        ++column;
+    }
+    text.resize(size);
+    return text;
+}

@@ -59,26 +59,6 @@ std::string sizeName(std::size_t size) {
     return size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
 }
 
-// Base64-like text: one unbroken line, or MIME lines of 76 characters joined by CR LF.
-std::string makeBase64Like(std::size_t size, bool lines) {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve(size);
-    std::uint32_t state = 12345;
-    std::size_t column = 0;
-    while (text.size() < size) {
-        if (lines && column == 76) {
-            text += "\r\n";
-            column = 0;
-            continue;
-        }
-        state = state * 1103515245u + 12345u;
-        text += alphabet[(state >> 16) % 64];
-        ++column;
-    }
-    text.resize(size);
-    return text;
-}
 
 struct Method {
     std::int32_t code;
@@ -142,7 +122,7 @@ void benchProcess(TForm1& form, std::size_t size) {
 // end and its start, moving to the end, scrolling a page, select all, copy, paste over it all;
 // memory as RSS growth per byte of text after loading and after the whole sequence.
 void benchField(TForm1& form, std::size_t size, bool lines) {
-    const std::string text = makeBase64Like(size, lines);
+    const std::string text = MakeBase64LikeText(size, lines);
     TMemo* field = form.FieldONE;
     field->Clear();
     field->setFocus();

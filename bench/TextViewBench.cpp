@@ -7,6 +7,7 @@
 //   TextViewBench --after    only AnsiTextView's figures
 //   TextViewBench --show     a window with two fields, for a look under a real X server
 #include "AnsiTextView.h"
+#include "BenchText.h"
 #include "ByteCharMap.h"
 
 #include <QApplication>
@@ -35,26 +36,8 @@ constexpr std::size_t MiB = 1024 * KiB;
 
 enum class Shape { UnbrokenLine, Lines76 };
 
-// Base64-like text, the fields' usual big content: one unbroken line, or MIME lines of 76
-// characters joined by CR LF.
 std::string makeText(std::size_t size, Shape shape) {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve(size);
-    std::uint32_t state = 12345;
-    std::size_t column = 0;
-    while (text.size() < size) {
-        if (shape == Shape::Lines76 && column == 76) {
-            text += "\r\n";
-            column = 0;
-            continue;
-        }
-        state = state * 1103515245u + 12345u;
-        text += alphabet[(state >> 16) % 64];
-        ++column;
-    }
-    text.resize(size);
-    return text;
+    return MakeBase64LikeText(size, shape == Shape::Lines76);
 }
 
 double residentMiB() {
