@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Throughput of the coders' EncodeText and DecodeText on a big mixed Windows-1251 text, one row per
-// fast path for the three-to-four coders, with a memcpy of the same size as the yardstick.
-// Figures are bytes of the plain text per second, for both directions.
+// fast path for the three-to-four coders and for quoted-printable decoding, with a memcpy of the same size as the
+// yardstick. Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
 #include "IdCoderMIME.h"
 #include "IdCoderQuotedPrintable.h"
 #include "IdCoderUUE.h"
 #include "IdCoderXXE.h"
 #include "kernels/Base64Kernels.h"
+#include "kernels/QuotedPrintableKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -42,8 +43,9 @@ const TBenchCoder kCoders[] = {
     {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>, true},
     {"UUE", MakeEncoder<TIdEncoderUUE>, MakeDecoder<TIdDecoderUUE>, false},
     {"XXE", MakeEncoder<TIdEncoderXXE>, MakeDecoder<TIdDecoderXXE>, false},
-    {"QuotedPrintable", MakeEncoder<TIdEncoderQuotedPrintable>, MakeDecoder<TIdDecoderQuotedPrintable>, false},
 };
+const TBenchCoder kQuotedPrintable = {"QuotedPrintable", MakeEncoder<TIdEncoderQuotedPrintable>,
+                                      MakeDecoder<TIdDecoderQuotedPrintable>, false};
 
 const std::string& Text() {
     static const std::string text = MakeBenchText(kTextSize);
@@ -105,6 +107,12 @@ void RegisterRows(const char* operation,
     }
 }
 
+// Quoted-printable decoding through one of its own fast paths.
+void DecodeQuotedPrintable(benchmark::State& state, const QuotedPrintableKernels::TKernel* kernel) {
+    const QuotedPrintableKernels::TKernelOverride route(*kernel);
+    DecodeText(state, kQuotedPrintable, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +127,13 @@ int main(int argc, char** argv) {
     Text(); // built before any timing
     benchmark::RegisterBenchmark("Memcpy", Memcpy)->Unit(benchmark::kMillisecond);
     RegisterRows("EncodeText", EncodeText);
+    benchmark::RegisterBenchmark("EncodeText/QuotedPrintable", EncodeText, kQuotedPrintable, nullptr)
+        ->Unit(benchmark::kMillisecond);
     RegisterRows("DecodeText", DecodeText);
+    for (const QuotedPrintableKernels::TKernel* kernel : QuotedPrintableKernels::SupportedKernels())
+        benchmark::RegisterBenchmark(("DecodeText/QuotedPrintable/" + std::string(kernel->name)).c_str(),
+                                     DecodeQuotedPrintable, kernel)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

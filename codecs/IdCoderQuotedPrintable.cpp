@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "IdCoderQuotedPrintable.h"
 
+#include "kernels/QuotedPrintableKernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -204,8 +206,10 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
     char* out = text.data();
     std::string_view working(text);
     const bool singleByte = !m_codePage.HasLeadBytes();
+    const auto decodeBlocks = QuotedPrintableKernels::ActiveKernel().decodeRun;
     while (!working.empty()) {
         if (singleByte) {
+            out = decodeBlocks(working, out);
             out = DecodeCommonRun(working, out);
             if (working.empty())
                 break;

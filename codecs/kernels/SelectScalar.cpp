@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Kernel choice where no fast path is built (VODUVI_SCALAR_ONLY, or a processor we have none for).
 #include "Base64Kernels.h"
+#include "QuotedPrintableKernels.h"
 
 namespace Base64Kernels {
 
@@ -10,3 +11,12 @@ std::span<const TKernel* const> SupportedKernels() {
 }
 
 } // namespace Base64Kernels
+
+namespace QuotedPrintableKernels {
+
+std::span<const TKernel* const> SupportedKernels() {
+    static const TKernel* const kernels[] = {&ScalarKernel()};
+    return kernels;
+}
+
+} // namespace QuotedPrintableKernels

@@ -22,3 +22,19 @@ std::span<const TKernel* const> SupportedKernels() {
 }
 
 } // namespace Base64Kernels
+
+namespace QuotedPrintableKernels {
+
+std::span<const TKernel* const> SupportedKernels() {
+    static const std::vector<const TKernel*> kernels = [] {
+        std::vector<const TKernel*> found{&ScalarKernel()};
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
+            found.push_back(&Avx512Vbmi2Kernel());
+        return found;
+    }();
+    return kernels;
+}
+
+} // namespace QuotedPrintableKernels

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Base64Kernels.h"
+#include "QuotedPrintableKernels.h"
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
 namespace Base64Kernels {
@@ -11,3 +12,9 @@ const TKernel& Avx2Kernel();
 const TKernel& Avx512VbmiKernel();
 
 } // namespace Base64Kernels
+
+namespace QuotedPrintableKernels {
+
+const TKernel& Avx512Vbmi2Kernel();
+
+} // namespace QuotedPrintableKernels

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Fast paths of quoted-printable decoding, one per instruction set. Like the three-to-four engine's
+// kernels, a kernel only does the bulk: the scalar steps in IdCoderQuotedPrintable.cpp own the
+// tail and every case a kernel leaves to them.
+
+#include <span>
+#include <string_view>
+
+namespace QuotedPrintableKernels {
+
+struct TKernel {
+    std::string_view name;
+
+    // Decodes from the front of working what most texts are made of: plain bytes, "=" with two hex
+    // digits and soft line breaks ("=" and one or two CR or LF characters). Stops before any other
+    // "=", and where too little of working is left for a whole block; leaves working after what it
+    // decoded and returns the end of what it wrote to out. Single-byte code pages only. out may lie
+    // at or before working in the same buffer: it never writes past the decoded bytes.
+    char* (*decodeRun)(std::string_view& working, char* out);
+};
+
+// Decodes nothing: the scalar steps then do all the work.
+const TKernel& ScalarKernel();
+
+// The scalar kernel first, then every kernel that this processor can run, slowest to fastest.
+std::span<const TKernel* const> SupportedKernels();
+
+// The kernel the decoder uses: the fastest supported one; or the one a live TKernelOverride names.
+const TKernel& ActiveKernel();
+
+// Routes the decoder through one kernel while it lives, for tests and benchmarks. Not for use from
+// several threads.
+class TKernelOverride {
+public:
+    explicit TKernelOverride(const TKernel& kernel);
+    ~TKernelOverride();
+    TKernelOverride(const TKernelOverride&) = delete;
+    TKernelOverride& operator=(const TKernelOverride&) = delete;
+
+private:
+    const TKernel* m_previous;
+};
+
+} // namespace QuotedPrintableKernels
