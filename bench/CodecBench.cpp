@@ -107,10 +107,19 @@ void RegisterRows(const char* operation,
     }
 }
 
-// Quoted-printable decoding through one of its own fast paths.
-void DecodeQuotedPrintable(benchmark::State& state, const QuotedPrintableKernels::TKernel* kernel) {
+// Quoted-printable through one of its own fast paths; run is EncodeText or DecodeText.
+void QuotedPrintableRow(benchmark::State& state, const QuotedPrintableKernels::TKernel* kernel,
+                        void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
     const QuotedPrintableKernels::TKernelOverride route(*kernel);
-    DecodeText(state, kQuotedPrintable, nullptr);
+    run(state, kQuotedPrintable, nullptr);
+}
+
+void RegisterQuotedPrintableRows(const char* operation,
+                                 void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
+    for (const QuotedPrintableKernels::TKernel* kernel : QuotedPrintableKernels::SupportedKernels())
+        benchmark::RegisterBenchmark((std::string(operation) + "/QuotedPrintable/" + std::string(kernel->name)).c_str(),
+                                     QuotedPrintableRow, kernel, run)
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -127,13 +136,9 @@ int main(int argc, char** argv) {
     Text(); // built before any timing
     benchmark::RegisterBenchmark("Memcpy", Memcpy)->Unit(benchmark::kMillisecond);
     RegisterRows("EncodeText", EncodeText);
-    benchmark::RegisterBenchmark("EncodeText/QuotedPrintable", EncodeText, kQuotedPrintable, nullptr)
-        ->Unit(benchmark::kMillisecond);
+    RegisterQuotedPrintableRows("EncodeText", EncodeText);
     RegisterRows("DecodeText", DecodeText);
-    for (const QuotedPrintableKernels::TKernel* kernel : QuotedPrintableKernels::SupportedKernels())
-        benchmark::RegisterBenchmark(("DecodeText/QuotedPrintable/" + std::string(kernel->name)).c_str(),
-                                     DecodeQuotedPrintable, kernel)
-            ->Unit(benchmark::kMillisecond);
+    RegisterQuotedPrintableRows("DecodeText", DecodeText);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -10,10 +10,9 @@
 namespace {
 
 using QuotedPrintable::HexEscape;
+using QuotedPrintable::kMaxOpenLine;
 
 constexpr std::size_t kChunk = 8192;
-// A line is closed as soon as it holds more than this many characters.
-constexpr int kMaxOpenLine = 71;
 
 constexpr bool IsLineBreak(unsigned char byte) {
     return byte == '\r' || byte == '\n';
@@ -114,7 +113,8 @@ public:
         // Locals, not members: the character stores could alias members and force reloads.
         char* out = m_out;
         int lineLength = m_lineLength;
-        for (std::size_t i = 0; i < count; ++i)
+        std::size_t i = QuotedPrintableKernels::ActiveKernel().encodeRun(bytes, count, out, lineLength);
+        for (; i < count; ++i)
             Put(kByteOutputs[kOutputsAfter[bytes[i + 1]] + bytes[i]], out, lineLength);
         m_out = out;
         m_lineLength = lineLength;

@@ -1,15 +1,102 @@
 // SPDX-License-Identifier: MIT
-// Quoted-printable decoding with AVX-512: 64 characters a step. Masks find the escapes and soft
-// line breaks, and one compress packs the kept characters and the escapes' values together.
+// Quoted-printable with AVX-512. Encoding: 16 bytes a step, each laid out as three characters
+// ("=" and two hex digits, or the byte and two unused), then packed by one compress. Decoding: 64
+// characters a step; masks find the escapes and soft line breaks, and one compress packs the kept
+// characters and the escapes' values together.
+#include "IdCoderQuotedPrintable.h"
 #include "X86Kernels.h"
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+
+// GCC 12's AVX-512 intrinsics start from _mm512_undefined_epi32(), which -Wuninitialized and
+// -Wmaybe-uninitialized report wherever they are inlined (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace QuotedPrintableKernels {
 
 namespace {
+
+using QuotedPrintable::kMaxOpenLine;
+
+constexpr std::size_t kEncodeStep = 16;
+// Bit 3j of the three-lane layout: the first of byte j's three characters.
+constexpr std::uint64_t kFirstLanes = 0x249249249249;
+
+// Lane q of the layout takes byte q / 3.
+constexpr std::array<std::uint8_t, 64> kTripled = [] {
+    std::array<std::uint8_t, 64> lanes{};
+    for (std::size_t q = 0; q < lanes.size(); ++q)
+        lanes[q] = static_cast<std::uint8_t>(q < 3 * kEncodeStep ? q / 3 : 0);
+    return lanes;
+}();
+
+__mmask16 Equal16(__m128i v, char c) {
+    return _mm_cmpeq_epi8_mask(v, _mm_set1_epi8(c));
+}
+
+std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& outRef, int& lineLengthRef) {
+    char* out = outRef;
+    int lineLength = lineLengthRef;
+    const __m512i tripleIndex = _mm512_loadu_si512(kTripled.data());
+    const __m512i hexDigits =
+        _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
+    std::size_t done = 0;
+    // A step reads its 16 bytes and the one after them, which bytes[count] always is at the last.
+    while (count - done >= kEncodeStep) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done + 1));
+        const __mmask16 printable =
+            _mm_cmplt_epu8_mask(_mm_sub_epi8(here, _mm_set1_epi8(0x21)), _mm_set1_epi8(0x7E - 0x21 + 1)) &
+            ~Equal16(here, '=');
+        const __mmask16 lineEnds = Equal16(here, '\r') | Equal16(here, '\n');
+        const __mmask16 beforeLineEnd = Equal16(next, '\r') | Equal16(next, '\n');
+        const __mmask16 blanks = Equal16(here, '\t') | Equal16(here, ' ');
+        const auto escaped =
+            static_cast<std::uint32_t>(static_cast<__mmask16>(~(printable | lineEnds | (blanks & ~beforeLineEnd))));
+
+        const std::uint64_t escapedFirsts = _pdep_u64(escaped, kFirstLanes);
+        const std::uint64_t kept = kFirstLanes | escapedFirsts << 1 | escapedFirsts << 2;
+        const __m512i tripled = _mm512_permutexvar_epi8(tripleIndex, _mm512_castsi128_si512(here));
+        const __m512i highNibbles = _mm512_and_si512(_mm512_srli_epi16(tripled, 4), _mm512_set1_epi8(0x0F));
+        const __m512i nibbles =
+            _mm512_mask_blend_epi8(kFirstLanes << 1, _mm512_and_si512(tripled, _mm512_set1_epi8(0x0F)), highNibbles);
+        const __m512i firsts = _mm512_mask_blend_epi8(escapedFirsts, tripled, _mm512_set1_epi8('='));
+        const __m512i layout = _mm512_mask_blend_epi8(kFirstLanes << 1 | kFirstLanes << 2, firsts,
+                                                      _mm512_shuffle_epi8(hexDigits, nibbles));
+        const __m512i packed = _mm512_maskz_compress_epi8(kept, layout);
+
+        const int produced = static_cast<int>(kEncodeStep) + 2 * _mm_popcnt_u32(escaped);
+        if (lineLength + produced <= kMaxOpenLine) {
+            _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(produced)), packed);
+            out += produced;
+            lineLength += produced;
+            done += kEncodeStep;
+            continue;
+        }
+        // The line closes after the byte that gives its character number kMaxOpenLine + 1. That
+        // is this step's character number kMaxOpenLine - lineLength (from 0), below 48 here.
+        const std::uint64_t closingChar = _pdep_u64(std::uint64_t{1} << (kMaxOpenLine - lineLength), kept);
+        const auto closingByte = static_cast<unsigned>(_tzcnt_u64(closingChar)) / 3;
+        const auto written =
+            static_cast<unsigned>(_mm_popcnt_u64(kept & _bzhi_u64(~std::uint64_t{0}, 3 * (closingByte + 1))));
+        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, written), packed);
+        out += written;
+        std::memcpy(out, "=\r\n", 3);
+        out += 3;
+        lineLength = 0;
+        done += closingByte + 1;
+    }
+    outRef = out;
+    lineLengthRef = lineLength;
+    return done;
+}
 
 // A step reads its 64 characters and the two after them, where an escape or a soft line break
 // that starts in the step may end.
@@ -76,7 +163,7 @@ char* DecodeRun(std::string_view& working, char* out) {
 } // namespace
 
 const TKernel& Avx512Vbmi2Kernel() {
-    static constexpr TKernel kernel{"avx512vbmi2", DecodeRun};
+    static constexpr TKernel kernel{"avx512vbmi2", EncodeRun, DecodeRun};
     return kernel;
 }
 

@@ -9,6 +9,10 @@ namespace {
 
 std::atomic<const TKernel*> g_override{nullptr};
 
+std::size_t EncodeNothing(const unsigned char*, std::size_t, char*&, int&) {
+    return 0;
+}
+
 char* DecodeNothing(std::string_view&, char* out) {
     return out;
 }
@@ -16,7 +20,7 @@ char* DecodeNothing(std::string_view&, char* out) {
 } // namespace
 
 const TKernel& ScalarKernel() {
-    static constexpr TKernel kernel{"scalar", DecodeNothing};
+    static constexpr TKernel kernel{"scalar", EncodeNothing, DecodeNothing};
     return kernel;
 }
 

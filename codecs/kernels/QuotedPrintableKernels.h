@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Fast paths of quoted-printable decoding, one per instruction set. Like the three-to-four engine's
+// Fast paths of quoted-printable encoding and decoding, one per instruction set. Like the three-to-four engine's
 // kernels, a kernel only does the bulk: the scalar steps in IdCoderQuotedPrintable.cpp own the
 // tail and every case a kernel leaves to them.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace QuotedPrintableKernels {
 
 struct TKernel {
     std::string_view name;
+
+    // Encodes bytes from the front of bytes[0, count), where bytes[count] exists and is the byte
+    // that follows in the text, in whole blocks while a block fits. Writes the characters at out and
+    // keeps lineLength (the characters on the open line) as the scalar steps do, closing each line
+    // that grows past QuotedPrintable::kMaxOpenLine; advances out and returns the bytes consumed.
+    // Writes nothing past the characters it produces.
+    std::size_t (*encodeRun)(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength);
 
     // Decodes from the front of working what most texts are made of: plain bytes, "=" with two hex
     // digits and soft line breaks ("=" and one or two CR or LF characters). Stops before any other
@@ -21,7 +29,7 @@ struct TKernel {
     char* (*decodeRun)(std::string_view& working, char* out);
 };
 
-// Decodes nothing: the scalar steps then do all the work.
+// Encodes and decodes nothing: the scalar steps then do all the work.
 const TKernel& ScalarKernel();
 
 // The scalar kernel first, then every kernel that this processor can run, slowest to fastest.

@@ -29,7 +29,8 @@ std::span<const TKernel* const> SupportedKernels() {
     static const std::vector<const TKernel*> kernels = [] {
         std::vector<const TKernel*> found{&ScalarKernel()};
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
             found.push_back(&Avx512Vbmi2Kernel());
         return found;

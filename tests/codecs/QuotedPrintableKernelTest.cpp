@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Every fast path of quoted-printable decoding, against texts whose decoding is known and against
-// the scalar steps on texts made of every kind of token, wherever a step's block boundary falls.
+// Every fast path of quoted-printable encoding and decoding: against plain reference code, against
+// texts whose decoding is known, and against the scalar steps wherever a step's block boundary
+// falls.
 #include "IdCoderQuotedPrintable.h"
 #include "kernels/QuotedPrintableKernels.h"
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using QuotedPrintableKernels::TKernel;
 using QuotedPrintableKernels::TKernelOverride;
 
@@ -22,6 +24,43 @@ std::string Decode(const TKernel& kernel, const std::string& text) {
 
 std::string ScalarDecode(const std::string& text) {
     return Decode(QuotedPrintableKernels::ScalarKernel(), text);
+}
+
+std::string Encode(const TKernel& kernel, const std::string& bytes) {
+    TKernelOverride route(kernel);
+    return TIdEncoderQuotedPrintable(nullptr).EncodeText(bytes);
+}
+
+// Straight from the rules, a byte at a time.
+std::string ReferenceEncode(const std::string& bytes) {
+    const auto isLineBreak = [](char c) { return c == '\r' || c == '\n'; };
+    std::string text;
+    int lineLength = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const bool blankKept = (b == '\t' || b == ' ') && i + 1 < bytes.size() && !isLineBreak(bytes[i + 1]);
+        const bool literal = (b >= 0x21 && b <= 0x7E && b != '=') || isLineBreak(bytes[i]) || blankKept;
+        const auto escape = QuotedPrintable::HexEscape(b);
+        const std::string piece = literal ? std::string(1, bytes[i]) : std::string(escape.data(), 3);
+        text += piece;
+        lineLength += static_cast<int>(piece.size());
+        if (lineLength > QuotedPrintable::kMaxOpenLine) {
+            text += "=\r\n";
+            lineLength = 0;
+        }
+    }
+    if (lineLength == 0 && !text.empty())
+        text.resize(text.size() - 2); // no line break after the last line
+    return text;
+}
+
+// Bytes of the kinds the encoder tells apart, blanks and line breaks often side by side.
+std::string RandomEncoderInput(std::mt19937& random, std::size_t size) {
+    static const std::string kinds = "\t \r\n=aZ~!\x7F\x80\xC0\xFF";
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = random() % 3 == 0 ? static_cast<char>(random()) : kinds[random() % kinds.size()];
+    return bytes;
 }
 
 std::string KernelName(const testing::TestParamInfo<const TKernel*>& info) {
@@ -37,6 +76,33 @@ INSTANTIATE_TEST_SUITE_P(Supported, QuotedPrintableKernelTest,
                          testing::ValuesIn(QuotedPrintableKernels::SupportedKernels().begin(),
                                            QuotedPrintableKernels::SupportedKernels().end()),
                          KernelName);
+
+TEST_P(QuotedPrintableKernelTest, EncodesAsTheRulesSayAtEveryLineLengthAndChunkBoundary) {
+    std::mt19937 random(11);
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size < 300; ++size)
+        sizes.push_back(size);
+    for (std::size_t size = 8192 - 40; size < 8192 + 40; ++size) // the encoder reads 8192 bytes at a time
+        sizes.push_back(size);
+    sizes.push_back(100000);
+    for (const std::size_t size : sizes) {
+        const std::string bytes = RandomEncoderInput(random, size);
+        const std::string encoded = Encode(Kernel(), bytes);
+        ASSERT_EQ(encoded, ReferenceEncode(bytes)) << "size " << size;
+        ASSERT_EQ(Decode(Kernel(), encoded), bytes) << "size " << size;
+    }
+}
+
+TEST_P(QuotedPrintableKernelTest, EncodesLongRunsOfOneKind) {
+    // All plain, all escaped, and blanks each before a line break: steps that close no line,
+    // one, or a line in every step.
+    for (const std::string& unit : {"a"s, "\xE9"s, " \r\n"s, "\t\n"s, "="s, "ab\xFF"s}) {
+        std::string bytes;
+        while (bytes.size() < 5000)
+            bytes += unit;
+        ASSERT_EQ(Encode(Kernel(), bytes), ReferenceEncode(bytes)) << "unit \"" << unit << "\"";
+    }
+}
 
 // Plain bytes (any but "="), escapes of random bytes in either case and soft line breaks, built
 // with the bytes they stand for: the decoding is known without asking any decoder.
