@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
-#include "Base64Pieces.h"
 #include "MappedFile.h"
 #include "Methods.h"
+#include "Pieces.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -143,14 +143,17 @@ int main(int argc, char** argv) {
     if (!OpenInput(argc == 4 ? argv[3] : "", input, error))
         return Fail(error);
 
-    // Base64 goes piece by piece where that gives the same result (see Base64Pieces.h).
+    // Big inputs go piece by piece wherever that gives the same result (see Pieces.h).
     const bool encode = direction == "encode";
+    // Base64 decodes so much faster than fresh memory is touched that a file is read twice rather
+    // than its result held.
+    const bool rereadFile = method == "base64";
     bool done = false;
     try {
-        if (method == "base64" && encode)
+        if (encode && method == "base64")
             done = EncodeBase64InPieces(*coders.encoder, input.fd, input.name, STDOUT_FILENO, error);
-        else if (method == "base64")
-            done = DecodeBase64InPieces(*coders.decoder, input.fd, input.name, STDOUT_FILENO, error);
+        else if (const TPieceCut cut = encode ? nullptr : DecodingCut(method))
+            done = DecodeInPieces(*coders.decoder, cut, rereadFile, input.fd, input.name, STDOUT_FILENO, error);
         else
             done = CodeWhole(coders, encode, input, error);
     } catch (const std::exception& e) {

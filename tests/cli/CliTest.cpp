@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Runs the built voduvi-cli on real files and checks its output bytes, messages and exit codes.
 #include "IdCoderMIME.h"
+#include "IdCoderQuotedPrintable.h"
+#include "IdCoderUUE.h"
+#include "IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -215,8 +219,9 @@ TEST_F(Cli, UnreadableInputNamesThePathAndTheReason) {
     EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
 }
 
-// Big Base64 texts pass through voduvi-cli piece by piece; the result must be that of the coders.
-class CliBigBase64 : public Cli {
+// Big texts pass through voduvi-cli piece by piece; the result must be that of the coders on the
+// whole text.
+class CliBigTexts : public Cli {
 protected:
     static std::string RandomBytes(std::size_t n, unsigned seed) {
         std::mt19937 random(seed);
@@ -228,14 +233,14 @@ protected:
 
     // From a file, and from a pipe, which cannot be read twice.
     void ExpectBothWays(const std::string& direction, const std::string& input, const std::string& out,
-                        const std::string& err, int exitCode) {
+                        const std::string& err, int exitCode, const std::string& method = "base64") {
         const fs::path path = WriteFile("input", input);
-        const CliRun fromFile = Invoke(direction + " base64 " + path.string());
+        const CliRun fromFile = Invoke(direction + " " + method + " " + path.string());
         EXPECT_EQ(fromFile.exitCode, exitCode);
         EXPECT_TRUE(fromFile.out == out) << "output differs, " << fromFile.out.size() << " bytes";
         EXPECT_EQ(fromFile.err, err);
         const CliRun fromPipe =
-            InvokeShell("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " base64");
+            InvokeShell("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " " + method);
         EXPECT_EQ(fromPipe.exitCode, exitCode);
         EXPECT_TRUE(fromPipe.out == out) << "output differs, " << fromPipe.out.size() << " bytes";
         EXPECT_EQ(fromPipe.err, err);
@@ -244,7 +249,7 @@ protected:
     TIdEncoderMIME m_encoder{nullptr};
 };
 
-TEST_F(CliBigBase64, EncodesAsTheCoderAcrossPieceBoundaries) {
+TEST_F(CliBigTexts, EncodesAsTheCoderAcrossPieceBoundaries) {
     for (const std::size_t size :
          {std::size_t{3 << 16}, std::size_t{(3 << 16) + 1}, std::size_t{(3 << 17) + 2}, std::size_t{1000003}}) {
         SCOPED_TRACE(size);
@@ -253,7 +258,7 @@ TEST_F(CliBigBase64, EncodesAsTheCoderAcrossPieceBoundaries) {
     }
 }
 
-TEST_F(CliBigBase64, DecodesLineBrokenTextWithPadsInsideAsTheCoder) {
+TEST_F(CliBigTexts, DecodesLineBrokenTextWithPadsInsideAsTheCoder) {
     const std::string bytes = RandomBytes(1500000, 1);
     const std::string encoded = m_encoder.EncodeText(bytes);
     std::string text;
@@ -262,7 +267,7 @@ TEST_F(CliBigBase64, DecodesLineBrokenTextWithPadsInsideAsTheCoder) {
     ExpectBothWays("decode", text, TIdDecoderMIME(nullptr).DecodeText(text), "", 0);
 }
 
-TEST_F(CliBigBase64, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
+TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     const std::string encoded = m_encoder.EncodeText(RandomBytes(900000, 2)); // 1.2 MB, several pieces
     const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
     const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
@@ -272,6 +277,57 @@ TEST_F(CliBigBase64, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     ExpectBothWays("decode", early, "", invalid, 1);
     ExpectBothWays("decode", late, "", invalid, 1);
     ExpectBothWays("decode", early + "YQ", "", uneven, 1); // the count decides first, wherever the stray is
+}
+
+// Lines of every kind, with line breaks of every kind, and a stretch of 300 KB without an LF,
+// which no piece may cut.
+TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
+    const struct {
+        std::string method;
+        std::unique_ptr<TIdEncoder> encoder;
+        std::unique_ptr<TIdDecoder> decoder;
+    } methods[] = {
+        {"uue", std::make_unique<TIdEncoderUUE>(nullptr), std::make_unique<TIdDecoderUUE>(nullptr)},
+        {"xxe", std::make_unique<TIdEncoderXXE>(nullptr), std::make_unique<TIdDecoderXXE>(nullptr)},
+    };
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.method);
+        const std::string lines = m.encoder->EncodeText(RandomBytes(900000, 3)); // 45-byte lines, CR LF
+        std::string text = "begin 644 name\n";
+        std::size_t lineNumber = 0;
+        for (std::size_t at = 0; at < lines.size(); ++lineNumber) {
+            const std::size_t end = std::min(lines.find("\r\n", at), lines.size());
+            std::string line = lines.substr(at, end - at);
+            at = end + 2;
+            if (lineNumber % 13 == 0)
+                line.resize(line.size() / 2); // shorter than its count: the rest decodes as zeros
+            const char* breaks[] = {"\r\n", "\n", "\r", "\r\n \r\n"};
+            text += line + breaks[lineNumber % 4];
+        }
+        text += std::string(300000, '\r') + "end\n";
+        ExpectBothWays("decode", text, m.decoder->DecodeText(text), "", 0, m.method);
+
+        std::string late = text;
+        late[late.size() / 2 + 17] = '|'; // outside both alphabets, in the middle of a line
+        ExpectBothWays("decode", late, "", "voduvi-cli: Invalid character in DecodeToStream.\n", 1, m.method);
+    }
+}
+
+// Escapes, soft line breaks of every shape, stray "=", blanks before line breaks and long runs
+// that allow no cut: of blanks, of "=", and of escapes whose digits are cut apart.
+TEST_F(CliBigTexts, DecodesQuotedPrintableAsTheCoder) {
+    // Mostly escapes, as in Cyrillic text, so that many piece ends fall inside one.
+    const std::string pieces[] = {"=E9", "=e9",   "=E9", "=F2",  "=C0", "=E9",  "ab", " ",     "\t", "=\r\n", "=\n",
+                                  "=\r", "=\n\r", "=",   "==41", "=4",  "\r\n", "\n", " \r\n", "=G", "x=20",  "\xF0"};
+    std::mt19937 random(4);
+    std::string text;
+    while (text.size() < 3000000) {
+        if (random() % 400 == 0)
+            text += std::string(random() % 2 ? 300000 : 5000, random() % 2 ? ' ' : '=');
+        text += pieces[random() % std::size(pieces)];
+    }
+    text += " \t \r\n ";
+    ExpectBothWays("decode", text, TIdDecoderQuotedPrintable(nullptr).DecodeText(text), "", 0, "qp");
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {

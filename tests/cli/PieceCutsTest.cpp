@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// Wherever a cut rule cuts a text, the two parts must decode to the decoding of the whole: checked
+// for every prefix of texts full of what makes a cut wrong.
+#include "PieceCuts.h"
+#include "Methods.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TCutCase {
+    std::string method;
+    std::vector<std::string> tokens; // random texts are drawn from these (Base64's make whole groups)
+};
+
+std::string Name(const testing::TestParamInfo<TCutCase>& info) {
+    return info.param.method;
+}
+
+class PieceCutTest : public testing::TestWithParam<TCutCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PieceCutTest,
+    testing::Values(TCutCase{"base64", {"QUJD", "YQ==", "Zm9v", "Yg==", "+/+/", " ", "\t", "\r\n", "\n"}},
+                    TCutCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\r\n", "A"}},
+                    TCutCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\n", "z"}},
+                    TCutCase{"qp",
+                             {"=E9", "=e9", "=4", "=", "==", "=G", "=\r\n", "=\n", "=\r", "=\n\r", " ", "\t", "\r\n",
+                              "\n", "\r", "ab", "7", "\xF0", "x=20"}}),
+    Name);
+
+TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
+    const TCutCase& c = GetParam();
+    const TPieceCut cut = DecodingCut(c.method);
+    ASSERT_NE(cut, nullptr);
+    const MethodCoders coders = MakeMethodCoders(c.method);
+    const auto decode = [&](const std::string& text, bool& failed) {
+        failed = false;
+        try {
+            return coders.decoder->DecodeText(text);
+        } catch (const std::exception&) {
+            failed = true;
+            return std::string();
+        }
+    };
+    std::mt19937 random(99);
+    for (int round = 0; round < 20; ++round) {
+        std::string text;
+        while (text.size() < 600)
+            text += c.tokens[random() % c.tokens.size()];
+        bool wholeFailed = false;
+        const std::string whole = decode(text, wholeFailed);
+        for (std::size_t prefix = 1; prefix <= text.size(); ++prefix) {
+            const std::size_t at = cut(std::string_view(text).substr(0, prefix));
+            ASSERT_LE(at, prefix);
+            if (at == 0)
+                continue;
+            bool headFailed = false, tailFailed = false;
+            const std::string head = decode(text.substr(0, at), headFailed);
+            const std::string tail = decode(text.substr(at), tailFailed);
+            // A text that fails fails in one of its parts; one that decodes decodes in both.
+            ASSERT_EQ(headFailed || tailFailed, wholeFailed) << "round " << round << ", cut at " << at;
+            if (!wholeFailed) {
+                ASSERT_EQ(head + tail, whole) << "round " << round << ", cut at " << at;
+            }
+        }
+    }
+}
+
+} // namespace
