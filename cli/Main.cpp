@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     const bool rereadFile = method == "base64";
     bool done = false;
     try {
-        if (encode && method == "base64")
-            done = EncodeBase64InPieces(*coders.encoder, input.fd, input.name, STDOUT_FILENO, error);
+        if (encode && method != "qp") // quoted-printable's lines run on across any cut
+            done = EncodeInPieces(*coders.encoder, method != "base64", input.fd, input.name, STDOUT_FILENO, error);
         else if (const TPieceCut cut = encode ? nullptr : DecodingCut(method))
             done = DecodeInPieces(*coders.decoder, cut, rereadFile, input.fd, input.name, STDOUT_FILENO, error);
         else

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Pieces.h"
 
+#include "IdCoderUUE.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 
 namespace {
 
-constexpr std::size_t kEncodePiece = 3 * 65536; // bytes: whole groups, and small enough for the cache
+// Bytes: whole groups and whole 45-byte lines, and small enough for the cache.
+constexpr std::size_t kEncodePiece = 45 * 4096;
+static_assert(kEncodePiece % TIdEncoderUUEBase::kLineBytes == 0 && kEncodePiece % 3 == 0);
 constexpr std::size_t kDecodeBlock = 256 * 1024;
 
 std::string Reason(const std::string& name) {
@@ -111,9 +115,18 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool EncodeBase64InPieces(TIdEncoder& encoder, int input, const std::string& inputName, int output,
-                          std::string& error) {
-    std::string piece(kEncodePiece, '\0');
+bool EncodeInPieces(TIdEncoder& encoder, bool lines, int input, const std::string& inputName, int output,
+                    std::string& error) {
+    std::string piece;
+    bool first = true;
+    const auto put = [&](std::string_view bytes) {
+        const bool written =
+            (!lines || first || WriteAll(output, "\r\n")) && WriteAll(output, encoder.EncodeText(bytes));
+        first = false;
+        if (!written)
+            error = Reason("standard output");
+        return written;
+    };
     for (;;) {
         piece.resize(kEncodePiece);
         const std::int64_t got = ReadFully(input, piece.data(), kEncodePiece, 0, false);
@@ -122,10 +135,19 @@ bool EncodeBase64InPieces(TIdEncoder& encoder, int input, const std::string& inp
             return false;
         }
         piece.resize(static_cast<std::size_t>(got));
-        if (!WriteAll(output, encoder.EncodeText(piece))) {
-            error = Reason("standard output");
-            return false;
+        std::string_view rest(piece);
+        if (rest.empty() && !first)
+            return true;
+        // A last piece of 46 to 63 bytes alone would be one line; in a longer text it is a line of
+        // 45 bytes and one of the rest.
+        if (lines && !first && rest.size() > TIdEncoderUUEBase::kLineBytes &&
+            rest.size() <= TIdEncoderUUEBase::kOneLineMaxBytes) {
+            if (!put(rest.substr(0, TIdEncoderUUEBase::kLineBytes)))
+                return false;
+            rest.remove_prefix(TIdEncoderUUEBase::kLineBytes);
         }
+        if (!put(rest))
+            return false;
         if (piece.size() < kEncodePiece)
             return true;
     }

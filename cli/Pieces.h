@@ -13,11 +13,13 @@
 // keeps memory small, and touching fresh memory costs more than the coding itself on many machines
 // (virtual ones above all).
 
-// Encodes everything that can be read from input with the Base64 encoder, whose groups make a text
-// cut after every 3 * k bytes encode to the concatenation of its pieces' encodings, and writes each
-// piece's text to output as it goes. False, with error set, when input cannot be read or output
-// cannot be written.
-bool EncodeBase64InPieces(TIdEncoder& encoder, int input, const std::string& inputName, int output, std::string& error);
+// Encodes everything that can be read from input, writing each piece's text to output as it goes.
+// Base64 (lines false): pieces of 3 * k bytes encode to the concatenation of their texts. UUE and
+// XXE (lines true): pieces of 45 * k bytes of a text longer than 63 bytes encode to their lines
+// joined by CR LF, as long as no piece holds 46 to 63 bytes, which would be one line of its own.
+// False, with error set, when input cannot be read or output cannot be written.
+bool EncodeInPieces(TIdEncoder& encoder, bool lines, int input, const std::string& inputName, int output,
+                    std::string& error);
 
 // Decodes everything that can be read from input in pieces cut by cut, and raises, having written
 // nothing, exactly what DecodeText of the whole text would raise. With rereadFile, a regular file is

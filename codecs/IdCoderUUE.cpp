@@ -7,11 +7,9 @@
 
 namespace {
 
-// A length character can count no more than 63 bytes; longer texts are cut into lines of 45 bytes,
-// the customary line of these formats, each of which encodes to 60 characters of groups.
-constexpr std::size_t kOneLineMaxBytes = 63;
-constexpr std::size_t kLineBytes = 45;
-constexpr std::size_t kLineGroupChars = kLineBytes / 3 * 4;
+constexpr std::size_t kOneLineMaxBytes = TIdEncoderUUEBase::kOneLineMaxBytes;
+constexpr std::size_t kLineBytes = TIdEncoderUUEBase::kLineBytes;
+constexpr std::size_t kLineGroupChars = kLineBytes / 3 * 4; // each line's groups
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';

@@ -3,6 +3,7 @@
 
 #include "IdCoder3to4.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@
 // three-to-four groups of those bytes.
 class TIdEncoderUUEBase : public TIdEncoder3to4 {
 public:
+    // A length character can count no more than 63 bytes; longer texts are cut into lines of 45
+    // bytes, the customary line of these formats.
+    static constexpr std::size_t kOneLineMaxBytes = 63;
+    static constexpr std::size_t kLineBytes = 45;
+
     // Up to 63 bytes give one line. More give lines of 45 bytes each (the last holds the rest),
     // each formed as that one line, joined by CR LF, with no CR LF after the last.
     std::string Encode(TStream& source, std::int32_t count) override;

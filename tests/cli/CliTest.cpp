@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,27 @@ TEST_F(CliBigTexts, EncodesAsTheCoderAcrossPieceBoundaries) {
         SCOPED_TRACE(size);
         const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
         ExpectBothWays("encode", bytes, m_encoder.EncodeText(bytes), "", 0);
+    }
+}
+
+// UUE and XXE lines hold 45 bytes, but a text of up to 63 bytes is one line: a text that ends just
+// after a piece must still end in a line of 45 bytes and one of the rest.
+TEST_F(CliBigTexts, EncodesUueAndXxeLinesAsTheCoder) {
+    const struct {
+        std::string method;
+        std::unique_ptr<TIdEncoder> encoder;
+    } methods[] = {{"uue", std::make_unique<TIdEncoderUUE>(nullptr)},
+                   {"xxe", std::make_unique<TIdEncoderXXE>(nullptr)}};
+    std::vector<std::size_t> sizes = {0, 1, 45, 46, 63, 64, 1000003};
+    for (const std::size_t piece : {std::size_t{45 * 4096}, std::size_t{2 * 45 * 4096}}) // the command line's pieces
+        for (const std::size_t extra : {0, 1, 44, 45, 46, 50, 63, 64, 90})
+            sizes.push_back(piece + extra);
+    for (const auto& m : methods) {
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(m.method + " " + std::to_string(size));
+            const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+            ExpectBothWays("encode", bytes, m.encoder->EncodeText(bytes), "", 0, m.method);
+        }
     }
 }
 
