@@ -56,12 +56,14 @@ public:
         std::exception_ptr firstError;
         for (std::int64_t offset = m_start;;) {
             // The piece is what was carried, then a block of new input. Buffers change hands
-            // instead of being copied, so that a long stretch without a cut stays linear.
+            // instead of being copied, and a block is at least as long as what was carried: a long
+            // stretch without a cut is searched a logarithmic number of times, so it stays linear.
             piece.swap(carry);
             carry.clear();
             const std::size_t carried = piece.size();
-            piece.resize(carried + kDecodeBlock);
-            const std::int64_t got = ReadFully(m_input, piece.data() + carried, kDecodeBlock, offset, m_positioned);
+            const std::size_t block = std::max(kDecodeBlock, carried);
+            piece.resize(carried + block);
+            const std::int64_t got = ReadFully(m_input, piece.data() + carried, block, offset, m_positioned);
             if (got < 0)
                 return false;
             offset += got;

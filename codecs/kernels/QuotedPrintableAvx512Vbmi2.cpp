@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Quoted-printable with AVX-512. Encoding: 16 bytes a step, each laid out as three characters
 // ("=" and two hex digits, or the byte and two unused), then packed by one compress. Decoding: 64
-// characters a step; masks find the escapes and soft line breaks, and one compress packs the kept
-// characters and the escapes' values together.
+// characters a step; masks find every kind of "=" token, and one compress packs the kept characters
+// and the escapes' values together.
 #include "IdCoderQuotedPrintable.h"
 #include "X86Kernels.h"
 
@@ -124,33 +124,28 @@ char* DecodeRun(std::string_view& working, char* out) {
         const __m512i next = _mm512_loadu_si512(p + 1);
         const __m512i afterNext = _mm512_loadu_si512(p + 2);
         __m512i high, low;
+        // Every "=" starts a token (hex digits and line ends are never "="): "=" and two hex
+        // digits, "=" and one (the byte is its value), "=" and up to two CR or LF (a soft line
+        // break), or a lone "=", which vanishes.
         const __mmask64 equals = _mm512_cmpeq_epi8_mask(here, _mm512_set1_epi8('='));
-        const __mmask64 escapes = equals & HexDigits(next, high) & HexDigits(afterNext, low);
+        const __mmask64 firstDigits = equals & HexDigits(next, high);
+        const __mmask64 escapes = firstDigits & HexDigits(afterNext, low);
+        const __mmask64 oneDigitEscapes = firstDigits & ~escapes;
         const __mmask64 softBreaks = equals & LineEnds(next);
-        // Every "=" starts a token (hex digits and line ends are never "="), so tokens before the
-        // first other "=" end before it: the step decodes up to there and leaves that "=" to the
-        // scalar steps.
-        const __mmask64 others = equals & ~escapes & ~softBreaks;
-        const unsigned stop = others ? static_cast<unsigned>(_tzcnt_u64(others)) : 64;
-        const __mmask64 inStep = _bzhi_u64(~std::uint64_t{0}, stop);
+        const __mmask64 vanishing = equals & ~firstDigits & ~softBreaks;
 
-        const __mmask64 escapesInStep = escapes & inStep;
-        const __mmask64 softInStep = softBreaks & inStep;
-        const __mmask64 droppedSecond = escapesInStep | softInStep;
-        const __mmask64 droppedThird = escapesInStep | (softInStep & LineEnds(afterNext));
-        const __mmask64 kept = ~(softInStep | droppedSecond << 1 | droppedThird << 2) & inStep;
+        const __mmask64 droppedSecond = firstDigits | softBreaks;
+        const __mmask64 droppedThird = escapes | (softBreaks & LineEnds(afterNext));
+        const __mmask64 kept = ~(softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
 
-        const __m512i escapeValues =
-            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(high, _mm512_set1_epi8(0x0F)), 4), low);
-        const __m512i values = _mm512_mask_blend_epi8(escapesInStep, here, escapeValues);
+        const __m512i highs = _mm512_and_si512(high, _mm512_set1_epi8(0x0F)); // no carry into the next lane
+        const __m512i escapeValues = _mm512_or_si512(_mm512_slli_epi16(highs, 4), low);
+        const __m512i values =
+            _mm512_mask_blend_epi8(oneDigitEscapes, _mm512_mask_blend_epi8(escapes, here, escapeValues), highs);
         const auto count = static_cast<unsigned>(_mm_popcnt_u64(kept));
         // A masked store: the bytes after the decoded ones may still be unread text.
         _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, count), _mm512_maskz_compress_epi8(kept, values));
         out += count;
-        if (stop < 64) {
-            p += stop;
-            break;
-        }
         // A token in the last two lanes may end in the next step's first one or two characters.
         const unsigned overhang =
             droppedThird >> 63 ? 2 : static_cast<unsigned>((droppedSecond >> 63) | (droppedThird >> 62 & 1));

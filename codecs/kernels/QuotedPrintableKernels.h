@@ -21,11 +21,11 @@ struct TKernel {
     // Writes nothing past the characters it produces.
     std::size_t (*encodeRun)(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength);
 
-    // Decodes from the front of working what most texts are made of: plain bytes, "=" with two hex
-    // digits and soft line breaks ("=" and one or two CR or LF characters). Stops before any other
-    // "=", and where too little of working is left for a whole block; leaves working after what it
-    // decoded and returns the end of what it wrote to out. Single-byte code pages only. out may lie
-    // at or before working in the same buffer: it never writes past the decoded bytes.
+    // Decodes from the front of working, in whole blocks, plain bytes and every kind of "=" token,
+    // as the scalar steps do, and stops where too little of working is left for a whole block;
+    // leaves working after what it decoded and returns the end of what it wrote to out.
+    // Single-byte code pages only. out may lie at or before working in the same buffer: it never
+    // writes past the decoded bytes.
     char* (*decodeRun)(std::string_view& working, char* out);
 };
 
