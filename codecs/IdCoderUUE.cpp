@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kOneLineMaxBytes = TIdEncoderUUEBase::kOneLineMaxBytes;
-constexpr std::size_t kLineBytes = TIdEncoderUUEBase::kLineBytes;
-constexpr std::size_t kLineGroupChars = kLineBytes / 3 * 4; // each line's groups
+constexpr std::size_t kLineGroupChars = TIdEncoderUUEBase::kLineBytes / 3 * 4; // each line's groups
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -53,7 +51,7 @@ private:
 
 // Texts of many lines are encoded a block of whole lines at a time, so the groups pass through a
 // small buffer on their way into the lines.
-constexpr std::int64_t kBlockBytes = kLineBytes * 1024;
+constexpr std::int64_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 1024;
 
 } // namespace
 
