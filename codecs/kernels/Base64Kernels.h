@@ -6,6 +6,8 @@
 // got. The scalar code in IdCoder3to4.cpp owns the tail, the validation and every special case, so
 // the rules live in one place.
 
+#include "KernelChoice.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -72,15 +74,6 @@ const TKernel& ActiveKernel();
 
 // Routes every coder through one kernel while it lives, so that tests and benchmarks can run the
 // same cases through each. Not for use from several threads.
-class TKernelOverride {
-public:
-    explicit TKernelOverride(const TKernel& kernel);
-    ~TKernelOverride();
-    TKernelOverride(const TKernelOverride&) = delete;
-    TKernelOverride& operator=(const TKernelOverride&) = delete;
-
-private:
-    const TKernel* m_previous;
-};
+using TKernelOverride = KernelChoice::TOverride<TKernel>;
 
 } // namespace Base64Kernels

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "QuotedPrintableKernels.h"
 
-#include <atomic>
-
 namespace QuotedPrintableKernels {
 
 namespace {
-
-std::atomic<const TKernel*> g_override{nullptr};
 
 std::size_t EncodeNothing(const unsigned char*, std::size_t, char*&, int&) {
     return 0;
@@ -25,16 +21,7 @@ const TKernel& ScalarKernel() {
 }
 
 const TKernel& ActiveKernel() {
-    if (const TKernel* chosen = g_override.load(std::memory_order_relaxed))
-        return *chosen;
-    static const TKernel* const fastest = SupportedKernels().back();
-    return *fastest;
-}
-
-TKernelOverride::TKernelOverride(const TKernel& kernel) : m_previous(g_override.exchange(&kernel)) {}
-
-TKernelOverride::~TKernelOverride() {
-    g_override.store(m_previous);
+    return KernelChoice::Active<TKernel>(SupportedKernels());
 }
 
 } // namespace QuotedPrintableKernels

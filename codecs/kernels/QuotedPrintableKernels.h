@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Fast paths of quoted-printable encoding and decoding, one per instruction set. Like the three-to-four engine's
-// kernels, a kernel only does the bulk: the scalar steps in IdCoderQuotedPrintable.cpp own the
-// tail and every case a kernel leaves to them.
+// Fast paths of quoted-printable encoding and decoding, one per instruction set. Like the
+// three-to-four engine's kernels, a kernel only does the bulk: the scalar steps in
+// IdCoderQuotedPrintable.cpp own the tail and every case a kernel leaves to them.
+
+#include "KernelChoice.h"
 
 #include <cstddef>
 #include <span>
@@ -35,20 +37,11 @@ const TKernel& ScalarKernel();
 // The scalar kernel first, then every kernel that this processor can run, slowest to fastest.
 std::span<const TKernel* const> SupportedKernels();
 
-// The kernel the decoder uses: the fastest supported one; or the one a live TKernelOverride names.
+// The kernel the coders use: the fastest supported one; or the one a live TKernelOverride names.
 const TKernel& ActiveKernel();
 
-// Routes the decoder through one kernel while it lives, for tests and benchmarks. Not for use from
+// Routes the coders through one kernel while it lives, for tests and benchmarks. Not for use from
 // several threads.
-class TKernelOverride {
-public:
-    explicit TKernelOverride(const TKernel& kernel);
-    ~TKernelOverride();
-    TKernelOverride(const TKernelOverride&) = delete;
-    TKernelOverride& operator=(const TKernelOverride&) = delete;
-
-private:
-    const TKernel* m_previous;
-};
+using TKernelOverride = KernelChoice::TOverride<TKernel>;
 
 } // namespace QuotedPrintableKernels
