@@ -55,11 +55,11 @@ public:
         std::string piece, carry;
         std::exception_ptr firstError;
         for (std::int64_t offset = m_start;;) {
-            // The piece is what was carried, then a block of new input. Buffers change hands
-            // instead of being copied, and a block is at least as long as what was carried: a long
-            // stretch without a cut is searched a logarithmic number of times, so it stays linear.
-            piece.swap(carry);
-            carry.clear();
+            // The piece is what was carried, then a block of new input, in the piece's own buffer
+            // (fresh memory costs more than copying what is carried). A block is at least as long
+            // as what was carried: a long stretch without a cut is copied and searched a logarithmic
+            // number of times, so it stays linear.
+            piece.assign(carry);
             const std::size_t carried = piece.size();
             const std::size_t block = std::max(kDecodeBlock, carried);
             piece.resize(carried + block);
