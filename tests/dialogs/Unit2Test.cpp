@@ -5,6 +5,7 @@
 #include "CaptionStrip.h"
 #include "CaptionedFrame.h"
 #include "MainWindowFixture.h"
+#include "ModeStates.h"
 
 #include <QTest>
 #include <QTimer>
@@ -13,45 +14,10 @@
 
 namespace {
 
-const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
-const QString encodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
-
-// Every target in the main window that the chosen mode writes, read back as "target=value" lines.
+// Every target in the main window that the chosen mode writes, and whether both fields are empty.
 QStringList MainWindowState() {
-    QStringList state;
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    const TRadioButton* buttons[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3,
-                                     Form1->RadioButton4, Form1->RadioButton5, Form1->RadioButton6,
-                                     Form1->RadioButton7, Form1->RadioButton8};
-    for (const TRadioButton* button : buttons)
-        state << button->objectName() + QStringLiteral(" enabled=") + flag(button->isEnabled()) +
-                     QStringLiteral(" checked=") + flag(button->Checked());
-    state << QStringLiteral("MethodCode=%1").arg(MethodCode) << QStringLiteral("But=") + Form1->But->Caption()
-          << QStringLiteral("Coder=") + flag(Form1->Coder->Checked())
-          << QStringLiteral("DeCoder=") + flag(Form1->DeCoder->Checked())
-          << QStringLiteral("OpenDialog1=") + Form1->OpenDialog1->Filter() + QStringLiteral(" / ") +
-                 Form1->OpenDialog1->Title()
-          << QStringLiteral("Label1=") + Form1->Label1->Caption() << QStringLiteral("N3=") + Form1->N3->Caption()
-          << QStringLiteral("N6=") + Form1->N6->Caption() << QStringLiteral("ToolButton3=") + Form1->ToolButton3->Hint()
-          << QStringLiteral("ToolButton4=") + Form1->ToolButton4->Hint()
-          << QStringLiteral("SaveDialog1=") + Form1->SaveDialog1->Filter() + QStringLiteral(" / ") +
-                 Form1->SaveDialog1->Title()
-          << QStringLiteral("SaveDialog2=") + Form1->SaveDialog2->Filter() + QStringLiteral(" / ") +
-                 Form1->SaveDialog2->Title()
-          << QStringLiteral("RB=") + flag(Form1->RB->Checked())
-          << QStringLiteral("fields empty=") + flag(Form1->FieldONE->IsEmpty() && Form1->FieldTWO->IsEmpty());
-    return state;
-}
-
-QStringList GroupState(bool encryptionEnabled) {
-    QStringList state;
-    for (int i = 1; i <= 8; ++i) {
-        const bool inEncryption = i <= 4;
-        const bool enabled = inEncryption == encryptionEnabled;
-        const bool checked = (encryptionEnabled && i == 1) || (!encryptionEnabled && i == 5);
-        state << QStringLiteral("RadioButton%1 enabled=%2 checked=%3").arg(i).arg(enabled ? 1 : 0).arg(checked ? 1 : 0);
-    }
-    return state;
+    return ModeState(*Form1) << QStringLiteral("fields empty=") +
+                                    (Form1->FieldONE->IsEmpty() && Form1->FieldTWO->IsEmpty() ? "1" : "0");
 }
 
 } // namespace
@@ -137,39 +103,8 @@ private slots:
         QTest::addColumn<bool>("decryption");
         QTest::addColumn<QStringList>("expected");
 
-        QStringList encryption = GroupState(true);
-        encryption << "MethodCode=1"
-                   << "But=Шифровать"
-                   << "Coder=1"
-                   << "DeCoder=0"
-                   << "OpenDialog1=" + textFilter + " / Открыть файл"
-                   << "Label1=Введите или откройте текст для шифрования..."
-                   << "N3=Сохранить зашифрованный текст"
-                   << "N6=Сохранить исходный текст"
-                   << "ToolButton3=Сохранить исходный текст (Ctrl+I)"
-                   << "ToolButton4=Сохранить зашифрованный текст (Ctrl+S)"
-                   << "SaveDialog1=" + textFilter + " / Сохранить исходный текст"
-                   << "SaveDialog2=" + encodedFilter + " / Сохранить зашифрованный текст"
-                   << "RB=0"
-                   << "fields empty=1";
-        QTest::newRow("Шифрование") << false << encryption;
-
-        QStringList decryption = GroupState(false);
-        decryption << "MethodCode=11"
-                   << "But=Дешифровать"
-                   << "Coder=0"
-                   << "DeCoder=1"
-                   << "OpenDialog1=" + encodedFilter + " / Открыть зашифрованный файл"
-                   << "Label1=Введите или откройте текст для дешифрования..."
-                   << "N3=Сохранить расшифрованный текст"
-                   << "N6=Сохранить зашифрованный текст"
-                   << "ToolButton3=Сохранить зашифрованный текст (Ctrl+I)"
-                   << "ToolButton4=Сохранить расшифрованный текст (Ctrl+S)"
-                   << "SaveDialog1=" + encodedFilter + " / Сохранить зашифрованный текст"
-                   << "SaveDialog2=" + textFilter + " / Сохранить расшифрованный текст"
-                   << "RB=1"
-                   << "fields empty=1";
-        QTest::newRow("Дешифрование") << true << decryption;
+        QTest::newRow("Шифрование") << false << (ExpectedModeState(true) << "fields empty=1");
+        QTest::newRow("Дешифрование") << true << (ExpectedModeState(false) << "fields empty=1");
     }
 
     void startButtonAppliesTheChosenMode() {
