@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "IdCoder.h"
 
+#include <algorithm>
 #include <utility>
+
+std::int64_t BytesToEncode(const TStream& source, std::int32_t count) {
+    const std::int64_t remaining = source.Size() - source.Position();
+    return std::max<std::int64_t>(0, count == kAllBytes ? remaining : std::min<std::int64_t>(count, remaining));
+}
 
 std::string TIdEncoder::EncodeText(std::string_view text) {
     TIdReadMemoryStream stream;

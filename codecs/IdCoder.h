@@ -20,8 +20,12 @@ public:
     explicit TIdBaseComponent(TComponent* owner) : TComponent(owner) {}
 };
 
-// Encode's byte count that stands for "all remaining bytes".
+// Encode's byte count that stands for "all remaining bytes", however many there are.
 inline constexpr std::int32_t kAllBytes = 2147483647;
+
+// How many bytes an encoder takes from source for count: every byte from the position to the end
+// for kAllBytes (also past 2147483647 of them), otherwise no more than count; never below 0.
+std::int64_t BytesToEncode(const TStream& source, std::int32_t count);
 
 class TIdEncoder : public TIdBaseComponent {
 public:
@@ -30,6 +34,11 @@ public:
     // Encodes at most count bytes from the source's position (fewer if it ends first) and leaves
     // the position after the last byte consumed. kAllBytes means all that remain.
     virtual std::string Encode(TStream& source, std::int32_t count) = 0;
+
+    // What Encode returns, written to dest as it is made, a piece at a time, so that a text of any
+    // size passes through a small buffer. A source whose Read delivers fewer bytes than asked has
+    // ended there.
+    virtual void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) = 0;
 
     // Encodes every byte of text, reading it in place.
     std::string EncodeText(std::string_view text);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 using Base64Kernels::TDecodeLookups;
 using Base64Kernels::TKernel;
@@ -147,42 +146,50 @@ std::array<char, 4> TIdEncoder3to4::EncodeGroup(std::uint8_t b1, std::uint8_t b2
 }
 
 std::string TIdEncoder3to4::Encode(TStream& source, std::int32_t count) {
+    return GroupsText(source, count);
+}
+
+void TIdEncoder3to4::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    WriteGroups(source, count, dest);
+}
+
+std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) const {
+    TStringStream text;
+    text.Reserve(static_cast<std::size_t>((BytesToEncode(source, count) + 2) / 3 * 4));
+    WriteGroups(source, count, text);
+    return text.TakeDataString();
+}
+
+void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
     if (count != kAllBytes && count % 3 > 0)
         throw EIdException("Uneven size in Encode.");
-    std::int64_t n = source.Size() - source.Position();
-    if (count < n)
-        n = count;
-    if (n <= 0)
-        return {};
-
-    std::vector<unsigned char> copy;
-    const unsigned char* in = source.ReadDirect(n);
-    if (!in) {
-        copy.resize(static_cast<std::size_t>(n));
-        source.ReadBuffer(copy.data(), n);
-        in = copy.data();
-    }
-
-    const auto length = static_cast<std::size_t>(n);
     const char* alphabet = m_codingTable.data();
     const TKernel& kernel = Base64Kernels::ActiveKernel();
-    std::string result;
-    result.reserve((length + 2) / 3 * 4);
+    unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
     char chunk[kChunkChars];
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t take = std::min(length - done, kChunkBytes);
-        const std::size_t whole = take / 3 * 3;
-        const std::size_t fast = kernel.encode(in + done, whole, chunk, alphabet);
-        EncodeGroups(in + done + fast, whole - fast, chunk + fast / 3 * 4, alphabet);
-        result.append(chunk, whole / 3 * 4);
-        done += whole;
-        if (const std::size_t rest = take - whole; rest > 0) { // the short last group
-            const auto group = EncodeGroup(in[done], rest > 1 ? in[done + 1] : 0, 0);
-            result += {group[0], group[1], rest > 1 ? group[2] : m_fillChar, m_fillChar};
-            done += rest;
+    // Chunks are whole groups, so only the last one can end in a short group.
+    for (std::int64_t remaining = BytesToEncode(source, count); remaining > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kChunkBytes));
+        std::size_t take = want;
+        const unsigned char* in = source.ReadDirect(static_cast<std::int64_t>(want));
+        if (!in) {
+            take = static_cast<std::size_t>(source.Read(copy, static_cast<std::int64_t>(want)));
+            in = copy;
         }
+        remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
+        const std::size_t whole = take / 3 * 3;
+        const std::size_t fast = kernel.encode(in, whole, chunk, alphabet);
+        EncodeGroups(in + fast, whole - fast, chunk + fast / 3 * 4, alphabet);
+        std::size_t chars = whole / 3 * 4;
+        if (const std::size_t rest = take - whole; rest > 0) {
+            const auto group = EncodeGroup(in[whole], rest > 1 ? in[whole + 1] : 0, 0);
+            chunk[chars++] = group[0];
+            chunk[chars++] = group[1];
+            chunk[chars++] = rest > 1 ? group[2] : m_fillChar;
+            chunk[chars++] = m_fillChar;
+        }
+        dest.WriteBuffer(chunk, static_cast<std::int64_t>(chars));
     }
-    return result;
 }
 
 TIdDecoder4to3::TIdDecoder4to3(TComponent* owner, const TIdDecodeTable& table, char fillChar)

@@ -29,6 +29,7 @@ public:
     // multiple of 3. Never inserts line breaks. Reads a stream that holds its bytes in memory in
     // place, and uses the processor's fast path for any alphabet.
     std::string Encode(TStream& source, std::int32_t count) override;
+    void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
 
     std::array<char, 4> EncodeGroup(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) const;
 
@@ -38,6 +39,10 @@ public:
 
 protected:
     TIdEncoder3to4(TComponent* owner, std::string_view alphabet, char fillChar);
+
+    // The groups of the bytes Encode would take, with no line breaks, and the text of them.
+    void WriteGroups(TStream& source, std::int32_t count, TStream& dest) const;
+    std::string GroupsText(TStream& source, std::int32_t count) const;
 
 private:
     std::string m_codingTable;

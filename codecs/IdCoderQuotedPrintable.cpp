@@ -90,25 +90,24 @@ char* DecodeCommonRun(std::string_view& working, char* out) {
     return out;
 }
 
-// The encoded text as it grows: the finished lines, each closed by "=" and CR LF, then the current
-// line. Written through a pointer into a buffer kept ahead of it by MakeRoomFor.
+// At most 3 characters a byte, a soft line break (3 more) after at least 72 of them, and room for
+// Put's fourth byte.
+constexpr std::size_t MostFor(std::int64_t byteCount) {
+    return static_cast<std::size_t>(byteCount) * 3 + static_cast<std::size_t>(byteCount) / 8 + 8;
+}
+
+// The encoded text on its way to dest: the finished lines, each closed by "=" and CR LF, then the
+// current line. Each chunk's output is written through a pointer into a buffer that holds a whole
+// chunk's worth, then passed on; the last two characters stay behind, since a CR LF that ends the
+// text is dropped.
 class EncodedText {
 public:
-    // Reserves, once, the most that totalBytes can give, so the text never moves while it grows;
-    // only the part that is written is ever touched.
-    explicit EncodedText(std::size_t totalBytes) {
-        m_text.reserve(MostFor(totalBytes));
+    explicit EncodedText(TStream& dest) : m_dest(dest), m_text(kHeldBack + MostFor(kChunk), '\0') {
         m_out = m_text.data();
     }
 
-    // Gives the text room for the output of the next byteCount bytes.
-    void MakeRoomFor(std::size_t byteCount) {
-        const std::size_t used = Used();
-        m_text.resize(used + MostFor(byteCount));
-        m_out = m_text.data() + used;
-    }
-
-    // Appends bytes[0, count); the byte after each in the text is bytes[i + 1], which must exist.
+    // Appends bytes[0, count), count at most kChunk; the byte after each in the text is
+    // bytes[i + 1], which must exist.
     void AppendFollowed(const unsigned char* bytes, std::size_t count) {
         // Locals, not members: the character stores could alias members and force reloads.
         char* out = m_out;
@@ -118,24 +117,32 @@ public:
             Put(kByteOutputs[kOutputsAfter[bytes[i + 1]] + bytes[i]], out, lineLength);
         m_out = out;
         m_lineLength = lineLength;
+        PassOn();
     }
 
     // Appends the text's last byte, after which a TAB or space would be lost if left plain.
     void AppendLast(unsigned char byte) { Put(kByteOutputs[256 + byte], m_out, m_lineLength); }
 
-    // The lines joined by CR LF, with none after the last.
-    std::string Finish() {
+    // Writes the rest: the lines joined by CR LF, with none after the last.
+    void Finish() {
         std::size_t used = Used();
         if (m_lineLength == 0 && used > 0)
             used -= 2;
-        m_text.resize(used);
-        return std::move(m_text);
+        m_dest.WriteBuffer(m_text.data(), static_cast<std::int64_t>(used));
     }
 
 private:
-    // At most 3 characters a byte, a soft line break (3 more) after at least 72 of them, and room
-    // for Append's fourth byte.
-    static std::size_t MostFor(std::size_t byteCount) { return byteCount * 3 + byteCount / 8 + 8; }
+    static constexpr std::size_t kHeldBack = 2;
+
+    // Writes all but the last kHeldBack characters and moves those to the front.
+    void PassOn() {
+        const std::size_t used = Used();
+        if (used <= kHeldBack)
+            return;
+        m_dest.WriteBuffer(m_text.data(), static_cast<std::int64_t>(used - kHeldBack));
+        std::memmove(m_text.data(), m_out - kHeldBack, kHeldBack);
+        m_out = m_text.data() + kHeldBack;
+    }
 
     std::size_t Used() const { return static_cast<std::size_t>(m_out - m_text.data()); }
 
@@ -154,6 +161,7 @@ private:
         lineLength = 0;
     }
 
+    TStream& m_dest;
     std::string m_text;
     char* m_out = nullptr;
     int m_lineLength = 0;
@@ -162,18 +170,24 @@ private:
 } // namespace
 
 std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t count) {
-    std::int64_t total = source.Size() - source.Position();
-    if (count < total)
-        total = count;
-    if (total <= 0)
-        return {};
+    TStringStream text;
+    // The most the text can give: it never moves while it grows, and only what is written is touched.
+    text.Reserve(MostFor(BytesToEncode(source, count)));
+    EncodeToStream(source, count, text);
+    return text.TakeDataString();
+}
+
+void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    const std::int64_t total = BytesToEncode(source, count);
+    if (total == 0)
+        return;
 
     // The last byte of each chunk waits for the next chunk: a blank is escaped or not by the byte
     // that follows it in the whole text.
     std::array<unsigned char, kChunk + 1> buffer;
     std::size_t held = 0;
     std::int64_t consumed = 0;
-    EncodedText out(static_cast<std::size_t>(total));
+    EncodedText out(dest);
     while (consumed < total) {
         const std::int64_t chunk = std::min<std::int64_t>(kChunk, total - consumed);
         const std::int64_t got = source.Read(buffer.data() + held, chunk);
@@ -181,7 +195,6 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
             break;
         consumed += got;
         const std::size_t available = held + static_cast<std::size_t>(got);
-        out.MakeRoomFor(available - 1);
         out.AppendFollowed(buffer.data(), available - 1);
         buffer[0] = buffer[available - 1];
         held = 1;
@@ -189,10 +202,9 @@ std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t coun
             break;
     }
     if (held > 0) {
-        out.MakeRoomFor(1);
         out.AppendLast(buffer[0]);
+        out.Finish();
     }
-    return out.Finish();
 }
 
 TIdDecoderQuotedPrintable::TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage)

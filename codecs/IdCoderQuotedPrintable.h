@@ -19,6 +19,7 @@ public:
     using TIdEncoder::TIdEncoder;
 
     std::string Encode(TStream& source, std::int32_t count) override;
+    void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
 };
 
 // "=" and one or two hex digits (either case) give a byte, "=" before up to two CR or LF characters

@@ -56,33 +56,40 @@ constexpr std::int64_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 1024;
 } // namespace
 
 std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
-    const std::int64_t byteCount = std::min<std::int64_t>(count, source.Size() - source.Position());
+    const std::int64_t byteCount = BytesToEncode(source, count);
+    const std::int64_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
+    TStringStream text;
+    text.Reserve(static_cast<std::size_t>((byteCount + 2) / 3 * 4 + lines * 3));
+    EncodeToStream(source, count, text);
+    return text.TakeDataString();
+}
+
+void TIdEncoderUUEBase::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    const std::int64_t byteCount = BytesToEncode(source, count);
     if (byteCount > static_cast<std::int64_t>(kOneLineMaxBytes)) {
         if (count != kAllBytes && count % 3 > 0)
             throw EIdException("Uneven size in Encode.");
-        return EncodeLines(source, count, static_cast<std::size_t>(byteCount));
+        return EncodeLines(source, count, byteCount, dest);
     }
     const std::int64_t start = source.Position();
-    std::string groups = TIdEncoder3to4::Encode(source, count);
-    return CodingTable()[static_cast<std::size_t>(source.Position() - start)] + groups;
+    const std::string groups = GroupsText(source, count);
+    const char lengthChar = CodingTable()[static_cast<std::size_t>(source.Position() - start)];
+    dest.WriteBuffer(&lengthChar, 1);
+    dest.WriteBuffer(groups.data(), static_cast<std::int64_t>(groups.size()));
 }
 
-std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount) {
-    const std::size_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
-    std::string text;
-    text.reserve((byteCount + 2) / 3 * 4 + lines + 2 * (lines - 1));
-    // Each block's lines are formed in a small buffer and appended whole: the big text is written
-    // once and never filled beforehand.
+void TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::int64_t byteCount, TStream& dest) {
+    // Each block's lines are formed in a small buffer and written whole.
     std::string block(kBlockBytes / kLineBytes * (1 + kLineGroupChars + 2), '\0');
-    std::size_t done = 0;
+    std::int64_t done = 0;
     while (done < byteCount) {
         // Blocks are whole lines and so multiples of 3; the last one asks for what the caller did.
-        const bool lastBlock = byteCount - done <= static_cast<std::size_t>(kBlockBytes);
+        const bool lastBlock = byteCount - done <= kBlockBytes;
         const std::int32_t ask = !lastBlock           ? static_cast<std::int32_t>(kBlockBytes)
                                  : count == kAllBytes ? kAllBytes
                                                       : count - static_cast<std::int32_t>(done);
-        const std::string groups = TIdEncoder3to4::Encode(source, ask);
-        const std::size_t blockBytes = lastBlock ? byteCount - done : static_cast<std::size_t>(kBlockBytes);
+        const std::string groups = GroupsText(source, ask);
+        const auto blockBytes = static_cast<std::size_t>(lastBlock ? byteCount - done : kBlockBytes);
         char* out = block.data();
         for (std::size_t from = 0; from < groups.size(); from += kLineGroupChars) {
             const std::size_t chars = std::min(kLineGroupChars, groups.size() - from);
@@ -93,11 +100,10 @@ std::string TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, 
             *out++ = '\r';
             *out++ = '\n';
         }
-        done += blockBytes;
+        done += static_cast<std::int64_t>(blockBytes);
         // No CR LF after the last line.
-        text.append(block.data(), static_cast<std::size_t>(out - block.data()) - (done == byteCount ? 2 : 0));
+        dest.WriteBuffer(block.data(), (out - block.data()) - (done == byteCount ? 2 : 0));
     }
-    return text;
 }
 
 void TIdDecoderUUEBase::DecodeToStream(std::string text, TStream& dest) {

@@ -20,12 +20,13 @@ public:
     // Up to 63 bytes give one line. More give lines of 45 bytes each (the last holds the rest),
     // each formed as that one line, joined by CR LF, with no CR LF after the last.
     std::string Encode(TStream& source, std::int32_t count) override;
+    void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
 
 protected:
     using TIdEncoder3to4::TIdEncoder3to4;
 
 private:
-    std::string EncodeLines(TStream& source, std::int32_t count, std::size_t byteCount);
+    void EncodeLines(TStream& source, std::int32_t count, std::int64_t byteCount, TStream& dest);
 };
 
 class TIdDecoderUUEBase : public TIdDecoder4to3 {

@@ -68,6 +68,9 @@ public:
     // Takes bytes over when the stream is empty, as DecodeText's sink always is.
     void WriteOwned(std::string&& bytes) override;
 
+    // Room for capacity bytes, so that writes up to there never move the text.
+    void Reserve(std::size_t capacity) { m_data.reserve(capacity); }
+
     const std::string& DataString() const { return m_data; }
     // Hands the contents over without copying; the stream is empty afterwards.
     std::string TakeDataString();
