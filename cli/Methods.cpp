@@ -11,20 +11,21 @@
 
 namespace {
 
-template <class Encoder, class Decoder> MethodCoders Make() {
-    return {std::make_unique<Encoder>(nullptr), std::make_unique<Decoder>(nullptr)};
-}
-
 struct Method {
     std::string_view name;
-    MethodCoders (*make)();
+    TEncodePieces encodePieces;
+    MethodCoders (*make)(const Method& method);
 };
 
+template <class Encoder, class Decoder> MethodCoders Make(const Method& method) {
+    return {method.name, method.encodePieces, std::make_unique<Encoder>(nullptr), std::make_unique<Decoder>(nullptr)};
+}
+
 constexpr Method kMethods[] = {
-    {"base64", Make<TIdEncoderMIME, TIdDecoderMIME>},
-    {"uue", Make<TIdEncoderUUE, TIdDecoderUUE>},
-    {"xxe", Make<TIdEncoderXXE, TIdDecoderXXE>},
-    {"qp", Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
+    {"base64", TEncodePieces::kWholeGroups, Make<TIdEncoderMIME, TIdDecoderMIME>},
+    {"uue", TEncodePieces::kWholeLines, Make<TIdEncoderUUE, TIdDecoderUUE>},
+    {"xxe", TEncodePieces::kWholeLines, Make<TIdEncoderXXE, TIdDecoderXXE>},
+    {"qp", TEncodePieces::kEncoderStream, Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
 };
 
 const Method* FindMethod(std::string_view name) {
@@ -44,5 +45,5 @@ MethodCoders MakeMethodCoders(std::string_view name) {
     const Method* method = FindMethod(name);
     if (!method)
         throw std::invalid_argument("unknown method \"" + std::string(name) + "\"");
-    return method->make();
+    return method->make(*method);
 }

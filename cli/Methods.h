@@ -6,8 +6,15 @@
 #include <memory>
 #include <string_view>
 
+// How encoding goes piece by piece: pieces of whole groups (Base64), of whole 45-byte lines (UUE
+// and XXE), or through the encoder's own stream, for lines that run on across any cut
+// (quoted-printable).
+enum class TEncodePieces { kWholeGroups, kWholeLines, kEncoderStream };
+
 // The coders the command line offers, by the method names it accepts.
 struct MethodCoders {
+    std::string_view name;
+    TEncodePieces encodePieces = TEncodePieces::kEncoderStream;
     std::unique_ptr<TIdEncoder> encoder;
     std::unique_ptr<TIdDecoder> decoder;
 };

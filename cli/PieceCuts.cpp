@@ -39,8 +39,18 @@ std::size_t Base64Cut(std::string_view text) {
 }
 
 std::size_t LineCut(std::string_view text) {
-    const std::size_t lastLf = text.rfind('\n');
-    return lastLf == std::string_view::npos ? 0 : lastLf + 1;
+    const std::size_t lastBreak = text.find_last_of("\r\n");
+    return lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+}
+
+void ShortenOpenLine(std::string& text) {
+    constexpr std::size_t kKept = 128;
+    if (text.size() <= kKept + 1)
+        return;
+    const bool restIsBlank = text.find_first_not_of(" \t", kKept) == std::string::npos;
+    text.resize(kKept);
+    if (!restIsBlank)
+        text += 'x';
 }
 
 std::size_t QuotedPrintableCut(std::string_view text) {
@@ -51,10 +61,10 @@ std::size_t QuotedPrintableCut(std::string_view text) {
     return 0;
 }
 
-TPieceCut DecodingCut(std::string_view method) {
+TDecodingPieces DecodingPieces(std::string_view method) {
     if (method == "base64")
-        return Base64Cut;
+        return {Base64Cut, nullptr};
     if (method == "uue" || method == "xxe")
-        return LineCut;
-    return AnsiCodePage::Active().HasLeadBytes() ? nullptr : QuotedPrintableCut;
+        return {LineCut, ShortenOpenLine};
+    return {AnsiCodePage::Active().HasLeadBytes() ? nullptr : QuotedPrintableCut, nullptr};
 }

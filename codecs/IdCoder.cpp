@@ -26,4 +26,6 @@ void TIdReadMemoryStream::AttachMemory(const void* memory, std::int64_t size) {
     SetPosition(0);
 }
 
-std::int64_t TIdReadMemoryStream::Write(const void*, std::int64_t) { return 0; }
+std::int64_t TIdReadMemoryStream::Write(const void*, std::int64_t) {
+    return 0;
+}

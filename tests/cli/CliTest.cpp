@@ -5,15 +5,11 @@
 #include "IdCoderUUE.h"
 #include "IdCoderXXE.h"
 
+#include "CliFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,50 +17,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("voduvi-cli-test-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path WriteFile(const std::string& name, const std::string& bytes) {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    static std::string ReadFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    // args is appended to the command line as it stands; stdinBytes feeds standard input;
-    // environment ("NAME=value ...") is set for the program alone.
-    CliRun Invoke(const std::string& args, const std::string& stdinBytes = "", const std::string& environment = "") {
-        const fs::path in = WriteFile("stdin", stdinBytes);
-        return InvokeShell("env " + environment + " " + std::string(VODUVI_CLI_PATH) + " " + args + " <" + in.string());
-    }
-
-    // A shell command line, with its standard output and error caught.
-    CliRun InvokeShell(const std::string& command) {
-        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
-        const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-    }
-
-    fs::path m_dir;
-};
 
 TEST_F(Cli, EncodesAndDecodesFilesByteForByte) {
     const std::string bytes = "\0\r\n\xCF\xF0\xE8\xE2\xE5\xF2 abc\n"s;
@@ -128,11 +81,19 @@ TEST_F(Cli, QuotedPrintableDecodingFollowsTheCodePage) {
     const CliRun japanese = Invoke("decode qp", text, "VODUVI_CODEPAGE=CP932");
     EXPECT_EQ(japanese.exitCode, 0);
     EXPECT_EQ(japanese.out, text) << "the \"=\" is the second byte of a character";
+}
 
-    const CliRun unknown = Invoke("decode qp", text, "VODUVI_CODEPAGE=NO-SUCH-PAGE");
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err, "voduvi-cli: Unknown code page \"NO-SUCH-PAGE\"\n");
+// Only quoted-printable decoding reads the code page, but a wrong one is the same mistake for every
+// method, and is reported alike.
+TEST_F(Cli, AnUnknownCodePageFailsEveryMethodAlike) {
+    for (const std::string direction : {"encode", "decode"}) {
+        for (const std::string method : {"base64", "uue", "xxe", "qp"}) {
+            const CliRun run = Invoke(direction + " " + method, "YWJj", "VODUVI_CODEPAGE=NO-SUCH-PAGE");
+            EXPECT_EQ(run.exitCode, 1) << direction << " " << method;
+            EXPECT_EQ(run.out, "") << direction << " " << method;
+            EXPECT_EQ(run.err, "voduvi-cli: Unknown code page \"NO-SUCH-PAGE\"\n") << direction << " " << method;
+        }
+    }
 }
 
 TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
@@ -143,6 +104,34 @@ TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
     }
     EXPECT_EQ(Invoke("decode base64", "YWJj\r\nYQ==\r\n").out, "abca");
     EXPECT_EQ(Invoke("encode base64", "").out, "");
+}
+
+TEST_F(Cli, AnEmptyFileNameIsAFileThatCannotBeOpened) {
+    const CliRun run = Invoke("encode base64 ''", "abc");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "voduvi-cli: '': No such file or directory\n");
+}
+
+// Writing onto the file being read would read its own output, without end.
+TEST_F(Cli, RefusesToWriteOntoItsInput) {
+    const std::string cli = VODUVI_CLI_PATH;
+    for (const std::string redirect : {">>", "1<>"}) {
+        for (const std::string args : {"encode base64 FILE", "encode qp FILE", "decode uue FILE", "encode uue <FILE"}) {
+            const fs::path file = WriteFile("self", "begin 644 a\n#86)C\nend\n");
+            std::string command = args;
+            command.replace(command.find("FILE"), 4, file.string());
+            const CliRun run = InvokeShell("(" + cli + " " + command + " " + redirect + file.string() + ")");
+            EXPECT_EQ(run.exitCode, 1) << command;
+            const std::string name = command.find('<') != std::string::npos ? "standard input" : file.string();
+            EXPECT_EQ(run.err, "voduvi-cli: " + name + ": input file is output file\n") << command;
+            EXPECT_EQ(ReadFile(file), "begin 644 a\n#86)C\nend\n") << command;
+        }
+    }
+    const fs::path file = WriteFile("self", "abc");
+    const CliRun run = InvokeShell("(" + cli + " encode base64 <" + file.string() + " >>" + file.string() + ")");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ReadFile(file), "abc");
 }
 
 TEST_F(Cli, CodecErrorsExitOneWithNothingOnStandardOutput) {
@@ -232,7 +221,8 @@ protected:
         return bytes;
     }
 
-    // From a file, and from a pipe, which cannot be read twice.
+    // From a file into a file, which is written as the text decodes (and cut back on an error), and
+    // from a pipe into a pipe, where the decoded text waits until the input has ended.
     void ExpectBothWays(const std::string& direction, const std::string& input, const std::string& out,
                         const std::string& err, int exitCode, const std::string& method = "base64") {
         const fs::path path = WriteFile("input", input);
@@ -241,7 +231,7 @@ protected:
         EXPECT_TRUE(fromFile.out == out) << "output differs, " << fromFile.out.size() << " bytes";
         EXPECT_EQ(fromFile.err, err);
         const CliRun fromPipe =
-            InvokeShell("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " " + method);
+            InvokeShellPiped("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " " + method);
         EXPECT_EQ(fromPipe.exitCode, exitCode);
         EXPECT_TRUE(fromPipe.out == out) << "output differs, " << fromPipe.out.size() << " bytes";
         EXPECT_EQ(fromPipe.err, err);
@@ -352,6 +342,24 @@ TEST_F(CliBigTexts, DecodesQuotedPrintableAsTheCoder) {
     ExpectBothWays("decode", text, TIdDecoderQuotedPrintable(nullptr).DecodeText(text), "", 0, "qp");
 }
 
+// A file is written as the text decodes; a codec error at the end takes back what was written, and
+// leaves what the file held before.
+TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
+    const std::string encoded = m_encoder.EncodeText(RandomBytes(900000, 5)) + "!!!!";
+    const fs::path input = WriteFile("input", encoded), output = WriteFile("output", "kept\n");
+    const std::string cli = VODUVI_CLI_PATH;
+    // In a subshell, so that the test's own redirection of standard output comes second.
+    const CliRun appended = InvokeShell("(" + cli + " decode base64 " + input.string() + " >>" + output.string() + ")");
+    EXPECT_EQ(appended.exitCode, 1);
+    EXPECT_EQ(appended.err, "voduvi-cli: Invalid character in DecodeToStream.\n");
+    EXPECT_EQ(ReadFile(output), "kept\n");
+
+    // Writing over what a file holds cannot be taken back: the text waits until it has decoded.
+    const CliRun over = InvokeShell("(" + cli + " decode base64 " + input.string() + " 1<>" + output.string() + ")");
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_EQ(ReadFile(output), "kept\n");
+}
+
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {
     for (const std::string args : {"", "encode", "scramble base64", "encode rot13", "encode base64 a b"}) {
         const CliRun run = Invoke(args);
@@ -361,11 +369,14 @@ TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {
     }
 }
 
-TEST_F(Cli, HelpGoesToStandardOutput) {
-    const CliRun run = Invoke("--help");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("Usage: voduvi-cli (encode|decode) (base64|uue|xxe|qp) [FILE]"), std::string::npos);
-    EXPECT_EQ(run.err, "");
+TEST_F(Cli, HelpAnywhereGoesToStandardOutput) {
+    for (const std::string args : {"--help", "encode base64 FILE --help", "decode --help", "scramble --help x y z"}) {
+        const CliRun run = Invoke(args);
+        EXPECT_EQ(run.exitCode, 0) << args;
+        EXPECT_NE(run.out.find("Usage: voduvi-cli (encode|decode) (base64|uue|xxe|qp) [FILE]"), std::string::npos)
+            << args;
+        EXPECT_EQ(run.err, "") << args;
+    }
 }
 
 // Standard streams that are closed or full end in a message and exit 1, for every method and both

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
     const TCutCase& c = GetParam();
-    const TPieceCut cut = DecodingCut(c.method);
+    const TPieceCut cut = DecodingPieces(c.method).cut;
     ASSERT_NE(cut, nullptr);
     const MethodCoders coders = MakeMethodCoders(c.method);
     const auto decode = [&](const std::string& text, bool& failed) {
@@ -67,6 +67,46 @@ TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
             if (!wholeFailed) {
                 ASSERT_EQ(head + tail, whole) << "round " << round << ", cut at " << at;
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A line with no end yet may be shortened: whatever follows it, it decodes as before. Lines of
+// every kind with long rests: blank, framing, data with stray characters after its count.
+TEST(ShortenOpenLine, ALineDecodesAsBeforeWhateverFollows) {
+    std::mt19937 random(5);
+    const auto pick = [&random](std::string_view from) { return from[random() % from.size()]; };
+    for (const std::string method : {"uue", "xxe"}) {
+        SCOPED_TRACE(method);
+        const MethodCoders coders = MakeMethodCoders(method);
+        const std::string dataLine = coders.encoder->EncodeText(std::string(45, 'q'));
+        const std::string starts[] = {
+            "", " \t ", "end", "end  ", "begin 644 a", "en", dataLine, dataLine.substr(0, 20)};
+        const std::string_view rests[] = {" \t", " \t|", "AZaz09+-`", "\x01\xFF~"};
+        const auto decode = [&](const std::string& text) {
+            try {
+                return coders.decoder->DecodeText(text);
+            } catch (const std::exception& e) {
+                return std::string("raised ") + e.what();
+            }
+        };
+        for (int round = 0; round < 400; ++round) {
+            std::string line = starts[random() % std::size(starts)];
+            const std::string_view rest = rests[random() % std::size(rests)];
+            const std::size_t length = 100 + random() % 300;
+            while (line.size() < length)
+                line += pick(rest);
+            if (random() % 2 == 0) // one character that is not blank, far from the start
+                line += pick("|Z`");
+            std::string shortened = line;
+            ShortenOpenLine(shortened);
+            ASSERT_LE(shortened.size(), 129u);
+            for (const std::string after : {"\n", "\r\n#86)C\n", " \t|\n", "end\r"})
+                ASSERT_EQ(decode(shortened + after), decode(line + after)) << "line \"" << line << "\"";
         }
     }
 }

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "DecodedOutput.h"
+
+#include "Descriptors.h"
+#include "HeldBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kOutputName = "standard output";
+
+class TWrittenAsItGoes : public TDecodedOutput {
+public:
+    // start: where the file ended when decoding began; -1 when nothing needs taking back.
+    TWrittenAsItGoes(int fd, off_t start) : m_fd(fd), m_start(start) {}
+
+    void Keep(std::string_view bytes) override { WriteAll(m_fd, bytes, kOutputName); }
+    void Commit() override {}
+    void Discard() override {
+        if (m_start < 0)
+            return;
+        if (::ftruncate(m_fd, m_start) != 0 || ::lseek(m_fd, m_start, SEEK_SET) < 0)
+            RaiseSystemError(kOutputName);
+    }
+
+private:
+    int m_fd;
+    off_t m_start;
+};
+
+class THeldUntilDone : public TDecodedOutput {
+public:
+    THeldUntilDone(int fd, std::int64_t expectedBytes)
+        : m_fd(fd), m_held(expectedBytes > 0 ? static_cast<std::size_t>(expectedBytes) : 0) {}
+
+    void Keep(std::string_view bytes) override { m_held.Append(bytes); }
+    void Commit() override { WriteAll(m_fd, m_held.Bytes(), kOutputName); }
+    void Discard() override {}
+
+private:
+    int m_fd;
+    THeldBytes m_held;
+};
+
+bool IsDevNull(const struct stat& output) {
+    struct stat null {};
+    return S_ISCHR(output.st_mode) && ::stat("/dev/null", &null) == 0 && output.st_rdev == null.st_rdev;
+}
+
+// Where a regular file ends when the next write goes to its end; -1 when it would go elsewhere
+// (into bytes that a cut back could not restore).
+off_t AppendingAt(int fd, const struct stat& output) {
+    if (!S_ISREG(output.st_mode))
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND))
+        return output.st_size;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    return position == output.st_size ? position : -1;
+}
+
+} // namespace
+
+std::unique_ptr<TDecodedOutput> TDecodedOutput::For(int fd, std::int64_t expectedBytes) {
+    struct stat output {};
+    if (::fstat(fd, &output) == 0) {
+        if (IsDevNull(output))
+            return std::make_unique<TWrittenAsItGoes>(fd, -1);
+        if (const off_t end = AppendingAt(fd, output); end >= 0)
+            return std::make_unique<TWrittenAsItGoes>(fd, end);
+    }
+    return std::make_unique<THeldUntilDone>(fd, expectedBytes);
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "Descriptors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+void RaiseSystemError(const std::string& name) {
+    throw ESystemError(name + ": " + std::strerror(errno));
+}
+
+std::size_t ReadFully(int fd, char* buffer, std::size_t count, const std::string& name) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, buffer + got, count - got);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            RaiseSystemError(name);
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& name) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            RaiseSystemError(name);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+TInput::TInput(const char* path) {
+    if (!path) {
+        m_fd = STDIN_FILENO;
+        m_name = "standard input";
+    } else {
+        m_name = *path ? path : "''";
+        m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            RaiseSystemError(m_name);
+        m_owned = true;
+    }
+    if (::fstat(m_fd, &m_opened) != 0)
+        RaiseSystemError(m_name);
+    m_regular = S_ISREG(m_opened.st_mode);
+    if (m_regular) {
+        const off_t start = ::lseek(m_fd, 0, SEEK_CUR);
+        m_start = start > 0 ? start : 0;
+    }
+}
+
+TInput::~TInput() {
+    if (m_owned)
+        ::close(m_fd);
+}
+
+void TInput::CheckNotTheSameFileAs(int outputFd) const {
+    struct stat output {};
+    if (m_regular && ::fstat(outputFd, &output) == 0 && S_ISREG(output.st_mode) && output.st_dev == m_opened.st_dev &&
+        output.st_ino == m_opened.st_ino)
+        throw ESystemError(m_name + ": input file is output file");
+}
+
+std::size_t TInput::Read(char* buffer, std::size_t count) {
+    const std::size_t got = ReadFully(m_fd, buffer, count, m_name);
+    m_read += static_cast<std::int64_t>(got);
+    return got;
+}
+
+void TInput::Finish() const {
+    if (!m_regular)
+        return;
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        RaiseSystemError(m_name);
+    const bool unchanged = now.st_size == m_opened.st_size && SameTime(now.st_mtim, m_opened.st_mtim) &&
+                           SameTime(now.st_ctim, m_opened.st_ctim) && m_read == m_opened.st_size - m_start;
+    if (!unchanged)
+        throw ESystemError(m_name + ": the file changed while it was read");
+}
+
+std::int64_t TInputStream::Size() const {
+    const std::int64_t left = m_input.RegularBytesLeft();
+    return left >= 0 ? left : std::numeric_limits<std::int64_t>::max();
+}
+
+void TInputStream::SetPosition(std::int64_t) {
+    throw std::logic_error("the input is read in order only");
+}
+
+std::int64_t TInputStream::Read(void* buffer, std::int64_t count) {
+    const auto got =
+        static_cast<std::int64_t>(m_input.Read(static_cast<char*>(buffer), static_cast<std::size_t>(count)));
+    m_position += got;
+    return got;
+}
+
+std::int64_t TInputStream::Write(const void*, std::int64_t) {
+    throw std::logic_error("the input is not written");
+}
+
+void TOutputStream::SetPosition(std::int64_t) {
+    throw std::logic_error("standard output is written in order only");
+}
+
+std::int64_t TOutputStream::Read(void*, std::int64_t) {
+    throw std::logic_error("standard output is not read");
+}
+
+std::int64_t TOutputStream::Write(const void* buffer, std::int64_t count) {
+    WriteAll(m_fd, std::string_view(static_cast<const char*>(buffer), static_cast<std::size_t>(count)),
+             "standard output");
+    m_position += count;
+    return count;
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Streams.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A failure of the system (not of a codec): a file that cannot be read or written, or one that
+// changed while it was read. Its message names the file and the reason.
+class ESystemError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// name, ": " and the reason errno gives.
+[[noreturn]] void RaiseSystemError(const std::string& name);
+
+// Reads until count bytes are in or the input ends and returns how many came; raises on an error.
+std::size_t ReadFully(int fd, char* buffer, std::size_t count, const std::string& name);
+
+// Writes all of bytes; raises on an error.
+void WriteAll(int fd, std::string_view bytes, const std::string& name);
+
+// The input: FILE, or standard input for "-" or no FILE. A regular file is watched: Finish raises
+// when it changed while it was read (its size, times or the bytes read differ from those at open).
+class TInput {
+public:
+    // Opens path; nullptr for standard input. Raises when it cannot be opened.
+    explicit TInput(const char* path);
+    ~TInput();
+    TInput(const TInput&) = delete;
+    TInput& operator=(const TInput&) = delete;
+
+    int Fd() const { return m_fd; }
+    const std::string& Name() const { return m_name; }
+    bool IsRegular() const { return m_regular; }
+    // What is left to read of a regular file at open; -1 for anything else.
+    std::int64_t RegularBytesLeft() const { return m_regular ? m_opened.st_size - m_start : -1; }
+
+    // Raises when the output is the same file as the input, which would then read its own output.
+    void CheckNotTheSameFileAs(int outputFd) const;
+
+    // Reads as ReadFully does, counting what came.
+    std::size_t Read(char* buffer, std::size_t count);
+
+    // Raises when a regular file changed since it was opened. Call it once the input has ended.
+    void Finish() const;
+
+private:
+    int m_fd = -1;
+    bool m_owned = false;
+    std::string m_name;
+    bool m_regular = false;
+    struct stat m_opened {};
+    std::int64_t m_start = 0;
+    std::int64_t m_read = 0;
+};
+
+// The input as a byte stream for the encoders: read in order, never sought. Its size is what a
+// regular file had left at open; for anything else it is unknown and so taken as the largest, and
+// the encoders stop at the first short read.
+class TInputStream : public TStream {
+public:
+    explicit TInputStream(TInput& input) : m_input(input) {}
+
+    std::int64_t Size() const override;
+    std::int64_t Position() const override { return m_position; }
+    void SetPosition(std::int64_t) override;
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void*, std::int64_t) override;
+
+private:
+    TInput& m_input;
+    std::int64_t m_position = 0;
+};
+
+// Standard output as a byte stream that the encoders write to as they go.
+class TOutputStream : public TStream {
+public:
+    explicit TOutputStream(int fd) : m_fd(fd) {}
+
+    std::int64_t Size() const override { return m_position; }
+    std::int64_t Position() const override { return m_position; }
+    void SetPosition(std::int64_t) override;
+    std::int64_t Read(void*, std::int64_t) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+
+private:
+    int m_fd;
+    std::int64_t m_position = 0;
+};

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// voduvi-cli when its input fails or changes half-way, and how much memory it takes for big texts.
+#include "CliFixture.h"
+#include "IdCoderMIME.h"
+#include "IdCoderQuotedPrintable.h"
+#include "IdCoderUUE.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string RandomText(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+struct TMethodInput {
+    std::string args;  // direction and method
+    std::string input; // a text that spans several of the command line's pieces
+    std::string result;
+};
+
+std::vector<TMethodInput> MethodInputs() {
+    const std::string plain = RandomText(1 << 20, 7);
+    return {
+        {"encode base64", plain, TIdEncoderMIME(nullptr).EncodeText(plain)},
+        {"encode uue", plain, TIdEncoderUUE(nullptr).EncodeText(plain)},
+        {"encode qp", plain, TIdEncoderQuotedPrintable(nullptr).EncodeText(plain)},
+        {"decode base64", TIdEncoderMIME(nullptr).EncodeText(plain), plain},
+        {"decode uue", TIdEncoderUUE(nullptr).EncodeText(plain), plain},
+        {"decode qp", TIdEncoderQuotedPrintable(nullptr).EncodeText(plain), plain},
+    };
+}
+
+class CliFaults : public Cli {
+protected:
+    // Runs voduvi-cli on file with the fault preloaded, FILE given or as standard input.
+    CliRun InvokeWithFault(const std::string& fault, const std::string& args, const fs::path& file, bool asStdin) {
+        // The sanitizers' runtime wants to come first among the libraries; the fault library only
+        // needs to come before the C library.
+        const std::string environment = "env LD_PRELOAD=" + std::string(VODUVI_INPUT_FAULTS_PATH) +
+                                        " VODUVI_TEST_INPUT_FAULT=" + fault + " ASAN_OPTIONS=verify_asan_link_order=0 ";
+        return InvokeShell(environment + VODUVI_CLI_PATH + " " + args + (asStdin ? " <" : " ") + file.string());
+    }
+};
+
+// A read that fails half-way is reported with exit 1; what was written until then stays, and it is
+// the start of the result.
+TEST_F(CliFaults, AReadErrorHalfWayIsReportedAndLeavesAStartOfTheResult) {
+    for (const TMethodInput& m : MethodInputs()) {
+        for (const bool asStdin : {false, true}) {
+            SCOPED_TRACE(m.args + (asStdin ? " <FILE" : " FILE"));
+            const fs::path file = WriteFile("input", m.input);
+            const CliRun run = InvokeWithFault("error", m.args, file, asStdin);
+            EXPECT_EQ(run.exitCode, 1);
+            const std::string name = asStdin ? "standard input" : file.string();
+            EXPECT_EQ(run.err, "voduvi-cli: " + name + ": Input/output error\n");
+            EXPECT_LT(run.out.size(), m.result.size());
+            EXPECT_TRUE(m.result.starts_with(run.out)) << "not the start of the result";
+        }
+    }
+}
+
+// A file that grows, shrinks or is written over while it is read never gives exit 0.
+TEST_F(CliFaults, AFileThatChangesWhileItIsReadIsAnError) {
+    for (const std::string change : {"grow", "shrink", "rewrite"}) {
+        for (const TMethodInput& m : MethodInputs()) {
+            for (const bool asStdin : {false, true}) {
+                SCOPED_TRACE(change + ": " + m.args + (asStdin ? " <FILE" : " FILE"));
+                const fs::path file = WriteFile("input", m.input);
+                // File times are coarse: an hour back, so that the rewrite's time differs for sure.
+                fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+                const CliRun run = InvokeWithFault(change, m.args, file, asStdin);
+                EXPECT_EQ(run.exitCode, 1);
+                const std::string name = asStdin ? "standard input" : file.string();
+                EXPECT_EQ(run.err, "voduvi-cli: " + name + ": the file changed while it was read\n");
+            }
+        }
+    }
+}
+
+// Peak memory of voduvi-cli on a big input read from a file, its output going to a file: the
+// pieces, not the text. The inputs are written a piece at a time, since a child's peak starts from
+// what this process holds when it forks.
+class CliMemory : public Cli {
+protected:
+    static constexpr int kPieces = 64;
+    static constexpr std::size_t kPieceBytes = 45 << 15; // whole groups, whole lines, 1.4 MiB
+
+    // A file of kPieces pieces, each made from a piece of random bytes.
+    fs::path WritePieces(const std::string& name, const std::function<std::string(const std::string&)>& make) {
+        const fs::path path = m_dir / name;
+        std::ofstream file(path, std::ios::binary);
+        for (int i = 0; i < kPieces; ++i)
+            file << make(RandomText(kPieceBytes, static_cast<unsigned>(i)));
+        return path;
+    }
+
+    // The largest resident size, in KiB, of one run.
+    static long PeakKiB(const std::string& args, const fs::path& input, const fs::path& output) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open(input.c_str(), O_RDONLY);
+            const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, STDIN_FILENO);
+            ::dup2(out, STDOUT_FILENO);
+            ::execl("/bin/sh", "sh", "-c", ("exec " + std::string(VODUVI_CLI_PATH) + " " + args).c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
+        return usage.ru_maxrss;
+    }
+};
+
+TEST_F(CliMemory, BigTextsPassThroughPieces) {
+#ifdef VODUVI_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep freed memory aside, so the peak says nothing here";
+#endif
+    constexpr long kMostKiB = 24 << 10;
+    const fs::path output = m_dir / "output";
+    const auto same = [](const std::string& bytes) { return bytes; };
+    const fs::path plain = WritePieces("plain", same);
+    EXPECT_LT(PeakKiB("encode qp", plain, output), kMostKiB);
+    EXPECT_LT(PeakKiB("encode base64", plain, output), kMostKiB);
+
+    const auto base64 = [](const std::string& bytes) { return TIdEncoderMIME(nullptr).EncodeText(bytes); };
+    EXPECT_LT(PeakKiB("decode base64", WritePieces("base64", base64), output), kMostKiB);
+
+    // Lines that end with CR alone, and one line of 90 MiB that never ends (its count comes first).
+    const auto crLines = [](const std::string& bytes) {
+        std::string lines = TIdEncoderUUE(nullptr).EncodeText(bytes) + "\r";
+        std::erase(lines, '\n');
+        return lines;
+    };
+    EXPECT_LT(PeakKiB("decode uue", WritePieces("cr-lines", crLines), output), kMostKiB);
+    bool first = true;
+    const auto oneLine = [&first](const std::string& bytes) {
+        const std::string start = std::exchange(first, false) ? "#86)C" : "";
+        return start + std::string(bytes.size(), 'Z');
+    };
+    EXPECT_LT(PeakKiB("decode uue", WritePieces("one-line", oneLine), output), kMostKiB);
+    EXPECT_EQ(ReadFile(output), "abc");
+}
+
+} // namespace

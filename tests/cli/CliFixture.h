@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Runs the built voduvi-cli through the shell in a temporary folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("voduvi-cli-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path WriteFile(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // args is appended to the command line as it stands; stdinBytes feeds standard input (a
+    // regular file); environment ("NAME=value ...") is set for the program alone.
+    CliRun Invoke(const std::string& args, const std::string& stdinBytes = "", const std::string& environment = "") {
+        const fs::path in = WriteFile("stdin", stdinBytes);
+        return InvokeShell("env " + environment + " " + std::string(VODUVI_CLI_PATH) + " " + args + " <" + in.string());
+    }
+
+    // A shell command line, with its standard output (a regular file) and error caught.
+    CliRun InvokeShell(const std::string& command) {
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+
+    // The same with standard output a pipe.
+    CliRun InvokeShellPiped(const std::string& command) {
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr", status = m_dir / "status";
+        const std::string line =
+            "{ " + command + " 2>" + err.string() + "; echo $? >" + status.string() + "; } | cat >" + out.string();
+        if (std::system(line.c_str()) != 0)
+            ADD_FAILURE() << "the pipe failed: " << line;
+        return {std::stoi(ReadFile(status)), ReadFile(out), ReadFile(err)};
+    }
+
+    fs::path m_dir;
+};

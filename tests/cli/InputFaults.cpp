@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// Preloaded into voduvi-cli by its tests, to do to its input half-way what no ordinary file does on
+// demand. VODUVI_TEST_INPUT_FAULT names what happens once a first read has given data:
+//   error    every later read fails with EIO;
+//   grow     the input file grows by a few bytes;
+//   shrink   the input file loses its second half;
+//   rewrite  the input file's last bytes are written over, its size kept.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using ReadFunction = ssize_t (*)(int, void*, size_t);
+
+bool g_firstDataRead = false;
+
+void ChangeFile(int fd, const char* fault) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        std::abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int writable = ::open(path.c_str(), O_WRONLY);
+    if (writable < 0)
+        std::abort();
+    bool done = false;
+    if (std::strcmp(fault, "grow") == 0)
+        done = ::pwrite(writable, "grown", 5, info.st_size) == 5;
+    else if (std::strcmp(fault, "shrink") == 0)
+        done = ::ftruncate(writable, info.st_size / 2) == 0;
+    else if (std::strcmp(fault, "rewrite") == 0)
+        done = ::pwrite(writable, "AAAA", 4, info.st_size - 4) == 4;
+    ::close(writable);
+    if (!done)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    static const auto next = reinterpret_cast<ReadFunction>(::dlsym(RTLD_NEXT, "read"));
+    const char* fault = std::getenv("VODUVI_TEST_INPUT_FAULT");
+    if (fault && g_firstDataRead && std::strcmp(fault, "error") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    const ssize_t got = next(fd, buffer, count);
+    if (fault && got > 0 && !g_firstDataRead) {
+        g_firstDataRead = true;
+        if (std::strcmp(fault, "error") != 0)
+            ChangeFile(fd, fault);
+    }
+    return got;
+}
