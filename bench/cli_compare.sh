@@ -30,7 +30,12 @@ for method in base64 uue xxe qp; do "$cli" encode "$method" "$work/plain" >"$wor
 uuencode "$work/plain" name >"$work/uuencoded"
 
 echo "== Speed, output to a file (hyperfine)"
-pair() { hyperfine -N --warmup 2 --runs 10 --export-markdown - --output "$work/out" "$@" 2>/dev/null | tail -n +3; }
+echo "| Command | Mean [ms] | Min [ms] | Max [ms] | Relative |"
+echo "|:---|---:|---:|---:|---:|"
+pair() {
+    hyperfine -N --warmup 2 --runs 10 --export-markdown "$work/table" --output "$work/out" "$@" >/dev/null
+    tail -n +3 "$work/table"
+}
 pair "$cli encode base64 $work/plain" "base64 -w0 $work/plain"
 pair "$cli decode base64 $work/base64" "base64 -d $work/base64"
 pair "$cli encode uue $work/plain" "uuencode $work/plain name"

@@ -106,6 +106,23 @@ TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
     EXPECT_EQ(Invoke("encode base64", "").out, "");
 }
 
+// Started by the dynamic loader, /proc/self/exe is the loader, not the program: it must not matter.
+TEST_F(Cli, RunsWhenStartedThroughTheDynamicLoader) {
+    const fs::path loader = "/lib64/ld-linux-x86-64.so.2";
+    if (!fs::exists(loader))
+        GTEST_SKIP() << "no x86-64 loader at " << loader;
+    const std::string plain(3 << 20, 'a');
+    const std::string base64 = TIdEncoderMIME(nullptr).EncodeText(plain);
+    const fs::path in = WriteFile("plain", plain), coded = WriteFile("coded", base64);
+    const std::string cli = loader.string() + " " + VODUVI_CLI_PATH;
+    const CliRun encoded = InvokeShell(cli + " encode base64 " + in.string());
+    EXPECT_EQ(encoded.exitCode, 0) << encoded.err;
+    EXPECT_TRUE(encoded.out == base64);
+    const CliRun decoded = InvokeShellPiped(cli + " decode base64 <" + coded.string());
+    EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
+    EXPECT_TRUE(decoded.out == plain);
+}
+
 TEST_F(Cli, AnEmptyFileNameIsAFileThatCannotBeOpened) {
     const CliRun run = Invoke("encode base64 ''", "abc");
     EXPECT_EQ(run.exitCode, 1);
