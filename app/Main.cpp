@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "Application.h"
+#include "QtTranslations.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -41,6 +42,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("voduvi"));
     QApplication::setDesktopFileName(QStringLiteral("voduvi"));
     QApplication::setWindowIcon(ProgramIcon());
+    // The program speaks Russian; so do the file dialogs and message boxes that Qt supplies.
+    InstallRussianQtTexts();
 
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));

@@ -169,20 +169,16 @@ bool TForm::RouteShortCut(QWidget* receiver, const QKeyEvent& event) {
     if (event.key() == 0 || event.key() == Qt::Key_unknown)
         return false;
     const QKeySequence key(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
-    bool used = false;
-    RunGuarded([&] {
-        // The popup menu of the field that holds the receiver (the field or its inner editor).
-        for (QWidget* widget = receiver; widget && widget != this; widget = widget->parentWidget()) {
-            const auto* memo = dynamic_cast<const TMemo*>(widget);
-            if (memo && memo->PopupMenu()) {
-                used = memo->PopupMenu()->DispatchShortCut(key);
-                break;
-            }
+    // The popup menu of the field that holds the receiver (the field or its inner editor).
+    for (QWidget* widget = receiver; widget && widget != this; widget = widget->parentWidget()) {
+        const auto* memo = dynamic_cast<const TMemo*>(widget);
+        if (memo && memo->PopupMenu()) {
+            if (memo->PopupMenu()->DispatchShortCut(key))
+                return true;
+            break;
         }
-        if (!used && m_mainMenu)
-            used = m_mainMenu->DispatchShortCut(key);
-    });
-    return used;
+    }
+    return m_mainMenu && m_mainMenu->DispatchShortCut(key);
 }
 
 bool TForm::TakeFileDrop(QEvent* event) {

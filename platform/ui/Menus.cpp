@@ -106,12 +106,16 @@ TMenuItem* FindShortCut(const std::vector<TMenuItem*>& items, const QKeySequence
 
 } // namespace
 
-bool TMenu::DispatchShortCut(const QKeySequence& key) {
+bool TMenu::DispatchShortCut(const QKeySequence& key) noexcept {
     TMenuItem* item = FindShortCut(Items(), key);
     if (!item)
         return false;
-    ReportBeforeShortCut();
-    item->Click();
+    // What the report or the item throws is shown here, once, and the key is still used up: were
+    // it handed on, each control it passes on its way up the window would run the item again.
+    RunGuarded([&] {
+        ReportBeforeShortCut();
+        item->Click();
+    });
     return true;
 }
 

@@ -83,8 +83,9 @@ public:
     virtual const std::vector<TMenuItem*>& Items() const = 0;
     // Offers a key combination to the menu. When one of its items (in submenus too) has it as its
     // shortcut, the menu first reports a change, so the enabled states are fresh, and then the item
-    // runs if it is enabled; the key is used up either way and the function returns true.
-    bool DispatchShortCut(const QKeySequence& key);
+    // runs if it is enabled; what either throws goes to the default error report. The key is used
+    // up in every case (disabled, failed or run) and the function returns true.
+    bool DispatchShortCut(const QKeySequence& key) noexcept;
 
     // Called by an item after its caption or enabled state changed.
     virtual void ItemChanged(TMenuItem* item) = 0;

@@ -99,6 +99,8 @@ std::optional<QString> QtPrompts::ChooseFile(QWidget* owner, const FileDialogReq
     // The open dialog accepts a name that does not exist, and saving replaces without asking.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog on every desktop: a desktop's native one would speak the user's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

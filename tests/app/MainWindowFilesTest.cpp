@@ -28,6 +28,7 @@
 using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(FileDialogKind)
 
 namespace {
 
@@ -492,6 +493,36 @@ private slots:
         QVERIFY(f.FieldONE->IsEmpty());
         f.N9->OnClick(f.N9);
         QCOMPARE(f.FieldONE->Text(), "ab"s);
+    }
+
+    // A shortcut whose command fails is used up all the same: one dialog, one error report, and the
+    // key goes on to no other control (which would run the command again).
+    void failingShortcutRunsOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<FileDialogKind>("dialog");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("Ctrl+O, a missing file")
+            << int(Qt::Key_O) << FileDialogKind::Open << "Cannot open file \"%1\". No such file or directory.";
+        QTest::newRow("Ctrl+I, into a missing folder")
+            << int(Qt::Key_I) << FileDialogKind::Save << "Cannot create file \"%1\". No such file or directory.";
+        QTest::newRow("Ctrl+S, into a missing folder")
+            << int(Qt::Key_S) << FileDialogKind::Save << "Cannot create file \"%1\". No such file or directory.";
+    }
+    void failingShortcutRunsOnce() {
+        QFETCH(int, key);
+        QFETCH(FileDialogKind, dialog);
+        QFETCH(QString, report);
+        TForm1& f = *m_form;
+        QTest::keyClicks(f.FieldONE, QStringLiteral("abc"));
+        f.But->Click();
+        QVERIFY(f.RB->Checked());
+        const QString path = m_dir->filePath(QStringLiteral("nowhere/file.txt"));
+        m_prompts->ExpectFileDialog(dialog, path);
+        m_prompts->ExpectMessage(ErrorReport(report.arg(path)));
+        QTest::keyClick(f.FieldONE, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(m_prompts->Pending(), 0);
+        QCOMPARE(f.FieldONE->Text(), "abc"s);
+        QCOMPARE(f.FieldTWO->Text(), "YWJj"s);
     }
 
     void triggerPhraseShowsAboutMessage() {
