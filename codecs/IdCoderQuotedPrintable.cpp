@@ -96,18 +96,27 @@ constexpr std::size_t MostFor(std::int64_t byteCount) {
     return static_cast<std::size_t>(byteCount) * 3 + static_cast<std::size_t>(byteCount) / 8 + 8;
 }
 
-// The encoded text on its way to dest: the finished lines, each closed by "=" and CR LF, then the
-// current line. Each chunk's output is written through a pointer into a buffer that holds a whole
-// chunk's worth, then passed on; the last two characters stay behind, since a CR LF that ends the
-// text is dropped.
+// The encoded text: the finished lines, each closed by "=" and CR LF, then the current line. Each
+// chunk's output is written through a pointer into room made for it beforehand. Kept whole, the
+// text has room reserved once for all of it, so it never moves while it grows and only what is
+// written is touched. On its way to a stream, a chunk's output is passed on as soon as it is made,
+// all but the last two characters, since a CR LF that ends the text is dropped.
 class EncodedText {
 public:
-    explicit EncodedText(TStream& dest) : m_dest(dest), m_text(kHeldBack + MostFor(kChunk), '\0') {
+    // dest: where the text goes as it is made; nullptr keeps it whole, for totalBytes of input.
+    EncodedText(TStream* dest, std::int64_t totalBytes) : m_dest(dest) {
+        m_text.reserve(dest ? kHeldBack + MostFor(kChunk) : MostFor(totalBytes));
         m_out = m_text.data();
     }
 
-    // Appends bytes[0, count), count at most kChunk; the byte after each in the text is
-    // bytes[i + 1], which must exist.
+    // Gives the text room for the output of the next byteCount bytes, at most kChunk.
+    void MakeRoomFor(std::size_t byteCount) {
+        const std::size_t used = Used();
+        m_text.resize(used + MostFor(static_cast<std::int64_t>(byteCount)));
+        m_out = m_text.data() + used;
+    }
+
+    // Appends bytes[0, count); the byte after each in the text is bytes[i + 1], which must exist.
     void AppendFollowed(const unsigned char* bytes, std::size_t count) {
         // Locals, not members: the character stores could alias members and force reloads.
         char* out = m_out;
@@ -117,19 +126,25 @@ public:
             Put(kByteOutputs[kOutputsAfter[bytes[i + 1]] + bytes[i]], out, lineLength);
         m_out = out;
         m_lineLength = lineLength;
-        PassOn();
+        if (m_dest)
+            PassOn();
     }
 
     // Appends the text's last byte, after which a TAB or space would be lost if left plain.
     void AppendLast(unsigned char byte) { Put(kByteOutputs[256 + byte], m_out, m_lineLength); }
 
-    // Writes the rest: the lines joined by CR LF, with none after the last.
+    // Ends the text: the lines joined by CR LF, with none after the last. The rest goes to dest.
     void Finish() {
         std::size_t used = Used();
         if (m_lineLength == 0 && used > 0)
             used -= 2;
-        m_dest.WriteBuffer(m_text.data(), static_cast<std::int64_t>(used));
+        m_text.resize(used);
+        if (m_dest)
+            m_dest->WriteBuffer(m_text.data(), static_cast<std::int64_t>(used));
     }
+
+    // The finished text kept whole.
+    std::string TakeText() { return std::move(m_text); }
 
 private:
     static constexpr std::size_t kHeldBack = 2;
@@ -139,7 +154,7 @@ private:
         const std::size_t used = Used();
         if (used <= kHeldBack)
             return;
-        m_dest.WriteBuffer(m_text.data(), static_cast<std::int64_t>(used - kHeldBack));
+        m_dest->WriteBuffer(m_text.data(), static_cast<std::int64_t>(used - kHeldBack));
         std::memmove(m_text.data(), m_out - kHeldBack, kHeldBack);
         m_out = m_text.data() + kHeldBack;
     }
@@ -161,33 +176,19 @@ private:
         lineLength = 0;
     }
 
-    TStream& m_dest;
+    TStream* m_dest;
     std::string m_text;
     char* m_out = nullptr;
     int m_lineLength = 0;
 };
 
-} // namespace
-
-std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t count) {
-    TStringStream text;
-    // The most the text can give: it never moves while it grows, and only what is written is touched.
-    text.Reserve(MostFor(BytesToEncode(source, count)));
-    EncodeToStream(source, count, text);
-    return text.TakeDataString();
-}
-
-void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
-    const std::int64_t total = BytesToEncode(source, count);
-    if (total == 0)
-        return;
-
+// Encodes total bytes of source into out, chunk by chunk, and ends the text.
+void EncodeChunks(TStream& source, std::int64_t total, EncodedText& out) {
     // The last byte of each chunk waits for the next chunk: a blank is escaped or not by the byte
     // that follows it in the whole text.
     std::array<unsigned char, kChunk + 1> buffer;
     std::size_t held = 0;
     std::int64_t consumed = 0;
-    EncodedText out(dest);
     while (consumed < total) {
         const std::int64_t chunk = std::min<std::int64_t>(kChunk, total - consumed);
         const std::int64_t got = source.Read(buffer.data() + held, chunk);
@@ -195,6 +196,7 @@ void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t cou
             break;
         consumed += got;
         const std::size_t available = held + static_cast<std::size_t>(got);
+        out.MakeRoomFor(available - 1);
         out.AppendFollowed(buffer.data(), available - 1);
         buffer[0] = buffer[available - 1];
         held = 1;
@@ -202,9 +204,25 @@ void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t cou
             break;
     }
     if (held > 0) {
+        out.MakeRoomFor(1);
         out.AppendLast(buffer[0]);
-        out.Finish();
     }
+    out.Finish();
+}
+
+} // namespace
+
+std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t count) {
+    const std::int64_t total = BytesToEncode(source, count);
+    EncodedText text(nullptr, total);
+    EncodeChunks(source, total, text);
+    return text.TakeText();
+}
+
+void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    const std::int64_t total = BytesToEncode(source, count);
+    EncodedText text(&dest, total);
+    EncodeChunks(source, total, text);
 }
 
 TIdDecoderQuotedPrintable::TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage)
