@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The about message: shown by the system menu's about entry and by the trigger phrase.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
+#include "ui/Application.h"
 
 QString AboutMessageText() {
     return QStringLiteral("Voduvi - программа для шифрования текста\r\nАвтор: команда Voduvi, 2026");

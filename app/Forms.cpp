@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "Forms.h"
+#include "app/Forms.h"
 
 TForm1* Form1 = nullptr;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Program entry: the application, its windows, the message loop.
-#include "Forms.h"
-#include "MainWindow.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "QtTranslations.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "app/dialogs/Unit2.h"
+#include "app/dialogs/Unit3.h"
+#include "app/dialogs/Unit4.h"
+#include "ui/Application.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
-#include "ModeTexts.h"
+#include "app/ModeTexts.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FileDialogs.h"
-#include "Form.h"
-#include "ImageList.h"
-#include "Memo.h"
-#include "Menus.h"
-#include "StdCtrls.h"
-#include "Timer.h"
-#include "ToolBar.h"
+#include "ui/FileDialogs.h"
+#include "ui/Form.h"
+#include "ui/ImageList.h"
+#include "ui/Memo.h"
+#include "ui/Menus.h"
+#include "ui/StdCtrls.h"
+#include "ui/Timer.h"
+#include "ui/ToolBar.h"
 
 #include <array>
 #include <cstdint>

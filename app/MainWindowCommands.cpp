@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fields' edit commands, the popup menus' command states and the binding of every file and
 // edit handler. The shortcuts reach these items through the form (TForm routes keys to menus).
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

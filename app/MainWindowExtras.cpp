@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The main window's extras: the about entry of its system menu and the keyboard-layout indicator
 // in its caption.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "KeyboardLayout.h"
-#include "SystemMenu.h"
+#include "os/KeyboardLayout.h"
+#include "ui/SystemMenu.h"
 
 namespace {
 

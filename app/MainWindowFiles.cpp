@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The main window's files: open, save, drop, and the File and Help menu commands.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "TextFiles.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "app/dialogs/Unit3.h"
+#include "app/dialogs/Unit4.h"
+#include "core/TextFiles.h"
+#include "ui/Application.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The main window's description: every control and component with its properties as created.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 namespace {
 

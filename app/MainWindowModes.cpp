@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The two work modes: the work menu's Coder and DeCoder switch the main window between them.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ModeTexts.h"
-#include "Unit4.h"
+#include "app/ModeTexts.h"
+#include "app/dialogs/Unit4.h"
 
 // Both switches do every step, also when their mode is already active. Clearing the fields runs no
 // change handler, so But, ToolButton3 and ToolButton4 keep the states they had before the switch.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ModeTexts.h"
+#include "app/ModeTexts.h"
 
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // fast path for the three-to-four coders and for quoted-printable decoding, with a memcpy of the same size as the
 // yardstick. Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
-#include "kernels/Base64Kernels.h"
-#include "kernels/QuotedPrintableKernels.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
+#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/QuotedPrintableKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -5,14 +5,14 @@
 // unless QT_QPA_PLATFORM says otherwise.
 //
 //   MainWindowBench [largest size in KiB, 16384 by default]
-#include "Application.h"
-#include "MainWindow.h"
+#include "app/MainWindow.h"
+#include "ui/Application.h"
 
 #include "BenchText.h"
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +58,6 @@ double timed(QWidget* shown, const std::function<void()>& action) {
 std::string sizeName(std::size_t size) {
     return size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
 }
-
 
 struct Method {
     std::int32_t code;

@@ -6,9 +6,9 @@
 //   TextViewBench            the figures
 //   TextViewBench --after    only AnsiTextView's figures
 //   TextViewBench --show     a window with two fields, for a look under a real X server
-#include "AnsiTextView.h"
 #include "BenchText.h"
-#include "ByteCharMap.h"
+#include "ui/AnsiTextView.h"
+#include "ui/ByteCharMap.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +47,9 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / MiB;
 }
 
-QFont fieldFont() { return QFont("DejaVu Sans", 8); }
+QFont fieldFont() {
+    return QFont("DejaVu Sans", 8);
+}
 
 // Runs an action and the repaint that shows its result; milliseconds.
 double timed(QWidget* viewport, const std::function<void()>& action) {
@@ -133,7 +135,8 @@ Figures measure(Field& field, const std::string& text) {
 }
 
 void printRow(const char* name, const char* shape, std::size_t size, const Figures& f) {
-    const std::string sizeText = size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
+    const std::string sizeText =
+        size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
     std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
                 f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.rss);
     std::fflush(stdout);
@@ -183,8 +186,8 @@ int main(int argc, char** argv) {
         return showWindow(app);
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
-    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show",
-                "type@end", "type@0", "Ctrl+End", "selectAll", "copy", "paste", "RSS MiB");
+    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
+                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("AnsiTextView", shape, size);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "DecodedOutput.h"
+#include "cli/DecodedOutput.h"
 
-#include "Descriptors.h"
-#include "HeldBytes.h"
+#include "cli/Descriptors.h"
+#include "cli/HeldBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

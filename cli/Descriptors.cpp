@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Descriptors.h"
+#include "cli/Descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

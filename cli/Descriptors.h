@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Streams.h"
+#include "core/Streams.h"
 
 #include <sys/stat.h>
 

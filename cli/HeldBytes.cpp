@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "HeldBytes.h"
+#include "cli/HeldBytes.h"
 
 #include <sys/mman.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
-#include "AnsiCodePage.h"
-#include "DecodedOutput.h"
-#include "Descriptors.h"
-#include "Methods.h"
-#include "Pieces.h"
+#include "cli/DecodedOutput.h"
+#include "cli/Descriptors.h"
+#include "cli/Methods.h"
+#include "cli/Pieces.h"
+#include "core/AnsiCodePage.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Methods.h"
+#include "cli/Methods.h"
 
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "IdCoder.h"
+#include "codecs/IdCoder.h"
 
 #include <memory>
 #include <string_view>

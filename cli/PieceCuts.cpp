@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PieceCuts.h"
+#include "cli/PieceCuts.h"
 
-#include "AnsiCodePage.h"
-#include "IdCoder3to4.h"
+#include "codecs/IdCoder3to4.h"
+#include "core/AnsiCodePage.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Pieces.h"
+#include "cli/Pieces.h"
 
-#include "IdCoderUUE.h"
+#include "codecs/IdCoderUUE.h"
 
 #include <algorithm>
 #include <exception>

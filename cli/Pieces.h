@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DecodedOutput.h"
-#include "Descriptors.h"
-#include "IdCoder.h"
-#include "PieceCuts.h"
+#include "cli/DecodedOutput.h"
+#include "cli/Descriptors.h"
+#include "cli/PieceCuts.h"
+#include "codecs/IdCoder.h"
 
 // Coding big inputs through a small buffer. The coders work on groups and lines: a text cut in the
 // right places codes to the concatenation of its pieces' codings. Passing big inputs piece by piece

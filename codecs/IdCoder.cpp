@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoder.h"
+#include "codecs/IdCoder.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Component.h"
-#include "Exception.h"
-#include "Streams.h"
+#include "core/Component.h"
+#include "core/Exception.h"
+#include "core/Streams.h"
 
 #include <cstdint>
 #include <string>

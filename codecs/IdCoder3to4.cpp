@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoder3to4.h"
+#include "codecs/IdCoder3to4.h"
 
 #include <algorithm>
 #include <stdexcept>

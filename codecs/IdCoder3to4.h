@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "IdCoder.h"
-#include "kernels/Base64Kernels.h"
+#include "codecs/IdCoder.h"
+#include "codecs/kernels/Base64Kernels.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "IdCoder3to4.h"
+#include "codecs/IdCoder3to4.h"
 
 #include <string_view>
 

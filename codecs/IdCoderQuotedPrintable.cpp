@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderQuotedPrintable.h"
 
-#include "kernels/QuotedPrintableKernels.h"
+#include "codecs/kernels/QuotedPrintableKernels.h"
 
 #include <algorithm>
 #include <cstring>

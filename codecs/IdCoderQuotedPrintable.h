@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "AnsiCodePage.h"
-#include "IdCoder.h"
+#include "codecs/IdCoder.h"
+#include "core/AnsiCodePage.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoderUUE.h"
+#include "codecs/IdCoderUUE.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "IdCoderUUE.h"
+#include "codecs/IdCoderUUE.h"
 
 #include <string_view>
 

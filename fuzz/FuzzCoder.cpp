@@ -4,7 +4,7 @@
 //   VODUVI_FUZZ_ENCODE  1: every input must survive encode then decode unchanged;
 //                       0: decoding any input either succeeds or raises EIdException;
 //                          sanitizers catch the rest.
-#include "Methods.h"
+#include "cli/Methods.h"
 
 #include <cstddef>
 #include <cstdint>

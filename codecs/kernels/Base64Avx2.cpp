@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // AVX2 kernel: 24 bytes to 32 characters and back per step. Built with -mavx2 only.
-#include "X86Kernels.h"
+#include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
 

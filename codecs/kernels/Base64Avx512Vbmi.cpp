@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // AVX-512 VBMI kernel: 48 bytes to 64 characters and back per step, with byte permutes that take
 // any alphabet whole. Built with -mavx512f -mavx512bw -mavx512vbmi only.
-#include "X86Kernels.h"
+#include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Base64Kernels.h"
+#include "codecs/kernels/Base64Kernels.h"
 
 namespace Base64Kernels {
 

@@ -6,7 +6,7 @@
 // got. The scalar code in IdCoder3to4.cpp owns the tail, the validation and every special case, so
 // the rules live in one place.
 
-#include "KernelChoice.h"
+#include "codecs/kernels/KernelChoice.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SSSE3 kernel: 12 bytes to 16 characters and back per step. Built with -mssse3 only.
-#include "X86Kernels.h"
+#include "codecs/kernels/X86Kernels.h"
 
 #include <tmmintrin.h>
 

@@ -3,8 +3,8 @@
 // ("=" and two hex digits, or the byte and two unused), then packed by one compress. Decoding: 64
 // characters a step; masks find every kind of "=" token, and one compress packs the kept characters
 // and the escapes' values together.
-#include "IdCoderQuotedPrintable.h"
-#include "X86Kernels.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
 

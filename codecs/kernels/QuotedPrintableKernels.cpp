@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QuotedPrintableKernels.h"
+#include "codecs/kernels/QuotedPrintableKernels.h"
 
 namespace QuotedPrintableKernels {
 

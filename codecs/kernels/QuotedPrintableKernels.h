@@ -5,7 +5,7 @@
 // three-to-four engine's kernels, a kernel only does the bulk: the scalar steps in
 // IdCoderQuotedPrintable.cpp own the tail and every case a kernel leaves to them.
 
-#include "KernelChoice.h"
+#include "codecs/kernels/KernelChoice.h"
 
 #include <cstddef>
 #include <span>

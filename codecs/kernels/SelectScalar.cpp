@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Kernel choice where no fast path is built (VODUVI_SCALAR_ONLY, or a processor we have none for).
-#include "Base64Kernels.h"
-#include "QuotedPrintableKernels.h"
+#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/QuotedPrintableKernels.h"
 
 namespace Base64Kernels {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Kernel choice on x86-64: asks the processor (and the OS, for the wider registers) once.
-#include "X86Kernels.h"
+#include "codecs/kernels/X86Kernels.h"
 
 #include <vector>
 

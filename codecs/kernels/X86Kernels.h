@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Base64Kernels.h"
-#include "QuotedPrintableKernels.h"
+#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/QuotedPrintableKernels.h"
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
 namespace Base64Kernels {

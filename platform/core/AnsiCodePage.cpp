@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "AnsiCodePage.h"
+#include "core/AnsiCodePage.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 #include <iconv.h>
 
@@ -19,8 +19,12 @@ constexpr char16_t kWindows1251High[64] = {
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
 
 // One iconv conversion descriptor, closed on scope exit.
 class IconvHandle {

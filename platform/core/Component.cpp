@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Component.h"
+#include "core/Component.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Streams.h"
+#include "core/Streams.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TextFiles.h"
+#include "core/TextFiles.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "KeyboardLayout.h"
+#include "os/KeyboardLayout.h"
 
 #include <algorithm>
 #include <array>

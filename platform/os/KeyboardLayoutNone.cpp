@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Without X11 there is no layout to ask: the program reports United States English.
-#include "KeyboardLayout.h"
+#include "os/KeyboardLayout.h"
 
 namespace {
 

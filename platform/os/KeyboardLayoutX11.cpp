@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The layout of the active XKB group, read from the server's keymap.
-#include "KeyboardLayout.h"
+#include "os/KeyboardLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

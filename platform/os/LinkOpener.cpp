@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LinkOpener.h"
+#include "os/LinkOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "AnsiText.h"
+#include "ui/AnsiText.h"
 
-#include "AnsiCodePage.h"
+#include "core/AnsiCodePage.h"
 
 QString FromAnsi(std::string_view bytes) {
     const std::u16string text = AnsiCodePage::Active().ToUnicode(bytes);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "AnsiTextView.h"
+#include "ui/AnsiTextView.h"
 
-#include "BigBuffers.h"
-#include "ByteMimeData.h"
+#include "ui/BigBuffers.h"
+#include "ui/ByteMimeData.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ByteCharMap.h"
-#include "ByteEditBuffer.h"
-#include "WrapLayout.h"
+#include "ui/ByteCharMap.h"
+#include "ui/ByteEditBuffer.h"
+#include "ui/WrapLayout.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

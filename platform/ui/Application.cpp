@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "Form.h"
+#include "ui/Form.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Bevel.h"
+#include "ui/Bevel.h"
 
 #include <QPainter>
 #include <QPalette>

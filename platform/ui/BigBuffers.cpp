@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BigBuffers.h"
+#include "ui/BigBuffers.h"
 
 #include <sys/mman.h>
 

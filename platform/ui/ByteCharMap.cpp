@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ByteCharMap.h"
+#include "ui/ByteCharMap.h"
 
-#include "AnsiCodePage.h"
-#include "BigBuffers.h"
+#include "core/AnsiCodePage.h"
+#include "ui/BigBuffers.h"
 
 const ByteCharMap::Table& ByteCharMap::windows1251() {
     static const Table table = *AnsiCodePage::Windows1251().SingleByteTable();

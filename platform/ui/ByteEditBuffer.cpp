@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ByteEditBuffer.h"
+#include "ui/ByteEditBuffer.h"
 
 #include <cassert>
 #include <utility>

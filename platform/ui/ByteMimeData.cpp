@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ByteMimeData.h"
+#include "ui/ByteMimeData.h"
 
 #include <QStringList>
 #include <QVariant>

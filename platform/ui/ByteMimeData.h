@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ByteCharMap.h"
+#include "ui/ByteCharMap.h"
 
 #include <QMimeData>
 

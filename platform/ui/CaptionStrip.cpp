@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CaptionStrip.h"
+#include "ui/CaptionStrip.h"
 
 #include <QEvent>
 #include <QFontMetrics>

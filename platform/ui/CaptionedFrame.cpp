@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "CaptionedFrame.h"
+#include "ui/CaptionedFrame.h"
 
-#include "CaptionStrip.h"
-#include "Form.h"
+#include "ui/CaptionStrip.h"
+#include "ui/Form.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Events.h"
+#include "ui/Events.h"
 
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 #include <exception>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Prompts.h"
+#include "ui/Prompts.h"
 
 #include <QObject>
 

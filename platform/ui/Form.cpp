@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Form.h"
+#include "ui/Form.h"
 
-#include "Application.h"
-#include "Events.h"
-#include "Memo.h"
-#include "Menus.h"
+#include "ui/Application.h"
+#include "ui/Events.h"
+#include "ui/Memo.h"
+#include "ui/Menus.h"
 
 #include <QApplication>
 #include <QCloseEvent>

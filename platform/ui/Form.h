@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Component.h"
+#include "core/Component.h"
 
 #include <QWidget>
 

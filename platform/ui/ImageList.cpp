@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ImageList.h"
+#include "ui/ImageList.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 TImageList::TImageList(QObject* owner, const QString& name) : QObject(owner) {
     setObjectName(name);

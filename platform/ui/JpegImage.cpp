@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "JpegImage.h"
+#include "ui/JpegImage.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "LinkLabel.h"
+#include "ui/LinkLabel.h"
 
-#include "LinkOpener.h"
+#include "os/LinkOpener.h"
 
 #include <QEnterEvent>
 #include <QFont>

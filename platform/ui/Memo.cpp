@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Memo.h"
+#include "ui/Memo.h"
 
-#include "AnsiCodePage.h"
-#include "AnsiTextView.h"
-#include "Menus.h"
+#include "core/AnsiCodePage.h"
+#include "ui/AnsiTextView.h"
+#include "ui/Menus.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

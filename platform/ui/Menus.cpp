@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Menus.h"
+#include "ui/Menus.h"
 
-#include "ImageList.h"
+#include "ui/ImageList.h"
 
 #include <QAction>
 #include <QMenu>

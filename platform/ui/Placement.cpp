@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Placement.h"
+#include "ui/Placement.h"
 
-#include "Application.h"
-#include "Form.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
 
 #include <QGuiApplication>
 #include <QRect>

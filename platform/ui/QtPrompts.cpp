@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QtPrompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Prompts.h"
+#include "ui/Prompts.h"
 
 // Prompts shown to a person: QMessageBox and QFileDialog, modal to their owner window.
 class QtPrompts final : public Prompts {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "StdCtrls.h"
+#include "ui/StdCtrls.h"
 
 TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent) {
     setObjectName(name);

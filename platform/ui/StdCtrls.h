@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Events.h"
+#include "ui/Events.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

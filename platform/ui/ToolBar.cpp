@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ToolBar.h"
+#include "ui/ToolBar.h"
 
-#include "ImageList.h"
-#include "Menus.h"
+#include "ui/ImageList.h"
+#include "ui/Menus.h"
 
 #include <QMenu>
 #include <QPainter>

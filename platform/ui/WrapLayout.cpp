@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "WrapLayout.h"
+#include "ui/WrapLayout.h"
 
-#include "BigBuffers.h"
+#include "ui/BigBuffers.h"
 
 #include <algorithm>
 #include <cassert>

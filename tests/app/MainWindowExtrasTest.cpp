@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "FakePrompts.h"
-#include "Forms.h"
-#include "KeyboardLayout.h"
-#include "SystemMenu.h"
-#include "Unit4.h"
+#include "app/Forms.h"
+#include "app/dialogs/Unit4.h"
+#include "os/KeyboardLayout.h"
+#include "ui/Application.h"
+#include "ui/SystemMenu.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The main window's files, edit commands, shortcuts and command states, over real temporary files.
-#include "Forms.h"
-#include "MainWindow.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "FakePrompts.h"
+#include "ui/Application.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "FakePrompts.h"
-#include "Forms.h"
-#include "ModeStates.h"
-#include "Unit4.h"
+#include "app/Forms.h"
+#include "app/dialogs/Unit4.h"
+#include "support/ModeStates.h"
+#include "ui/Application.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QAction>
 #include <QMenu>

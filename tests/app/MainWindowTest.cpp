@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "MainWindow.h"
-#include "Forms.h"
+#include "app/MainWindow.h"
+#include "app/Forms.h"
 
-#include "Application.h"
-#include "FakePrompts.h"
+#include "ui/Application.h"
+#include "ui/testing/FakePrompts.h"
 
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -19,7 +19,6 @@
 #include <string>
 
 using namespace std::string_literals;
-
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A coder that fails in an unexpected way during Process: the default error report shows it and
 // the program goes on, with the lower field and the output-ready flag as a decoding error leaves them.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "FakePrompts.h"
+#include "ui/Application.h"
+#include "ui/testing/FakePrompts.h"
 
-#include "IdCoderMIME.h"
+#include "codecs/IdCoderMIME.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The texts that Qt supplies in the main window's real file dialogs: Russian with Qt's translations,
 // whatever the user's locale; Qt's English when the translation files are missing.
-#include "Forms.h"
-#include "MainWindow.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
 
-#include "Application.h"
-#include "QtTranslations.h"
+#include "ui/Application.h"
+#include "ui/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Runs the built voduvi-cli on real files and checks its output bytes, messages and exit codes.
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include "CliFixture.h"
 

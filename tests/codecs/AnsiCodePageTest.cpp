@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "AnsiCodePage.h"
-#include "Exception.h"
+#include "core/AnsiCodePage.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoderMIME.h"
+#include "codecs/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

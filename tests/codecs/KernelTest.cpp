@@ -2,8 +2,8 @@
 // Every fast path of the three-to-four engine against plain reference code and against the scalar
 // path, for the Base64 alphabet and for others (UUE's and XXE's shapes, and one that fits no
 // kernel's shortcuts).
-#include "IdCoderMIME.h"
-#include "kernels/Base64Kernels.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/kernels/Base64Kernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderQuotedPrintable.h"
 
 #include <gtest/gtest.h>
 

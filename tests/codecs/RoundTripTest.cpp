@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Decoding what an encoder produced gives back every byte, for every method.
-#include "IdCoderMIME.h"
-#include "IdCoderQuotedPrintable.h"
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

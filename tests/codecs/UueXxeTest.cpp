@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "IdCoderUUE.h"
-#include "IdCoderXXE.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

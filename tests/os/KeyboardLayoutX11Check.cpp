@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Run in an X server whose layouts are "us,ru" (keyboard_layout_x11.sh): the system's layout name
 // follows the active XKB group.
-#include "KeyboardLayout.h"
+#include "os/KeyboardLayout.h"
 
 #include <cstdio>
 #include <string>

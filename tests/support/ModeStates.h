@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "AnsiTextView.h"
+#include "ui/AnsiTextView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "Application.h"
-#include "Events.h"
-#include "FileDialogs.h"
-#include "StdCtrls.h"
+#include "ui/Application.h"
+#include "ui/Events.h"
+#include "ui/FileDialogs.h"
+#include "ui/StdCtrls.h"
 
-#include "Exception.h"
-#include "FakePrompts.h"
+#include "core/Exception.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ByteCharMap.h"
+#include "ui/ByteCharMap.h"
 
 #include <gtest/gtest.h>
 

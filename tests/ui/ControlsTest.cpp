@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Application.h"
-#include "Form.h"
-#include "StdCtrls.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/StdCtrls.h"
 
-#include "FakePrompts.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QTest>
 #include <QTimer>

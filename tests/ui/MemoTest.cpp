@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Memo.h"
-#include "Application.h"
+#include "ui/Memo.h"
+#include "ui/Application.h"
 
-#include "FakePrompts.h"
-#include "Menus.h"
+#include "ui/Menus.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

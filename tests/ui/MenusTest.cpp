@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Menus.h"
+#include "ui/Menus.h"
 
 #include <QAction>
 #include <QMenu>

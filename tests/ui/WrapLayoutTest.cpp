@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WrapLayout.h"
+#include "ui/WrapLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FakePrompts.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "Unit3.h"
+#include "app/dialogs/Unit3.h"
 
-#include "Bevel.h"
-#include "CaptionedFrame.h"
-#include "Fonts.h"
-#include "JpegImage.h"
-#include "LinkLabel.h"
-#include "Placement.h"
-#include "StdCtrls.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionedFrame.h"
+#include "ui/Fonts.h"
+#include "ui/JpegImage.h"
+#include "ui/LinkLabel.h"
+#include "ui/Placement.h"
+#include "ui/StdCtrls.h"
 
 #include <QLabel>
 #include <QPixmap>

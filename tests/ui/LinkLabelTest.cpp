@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "LinkLabel.h"
-#include "RecordingLinkOpener.h"
+#include "ui/LinkLabel.h"
+#include "support/RecordingLinkOpener.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "Unit2.h"
+#include "app/dialogs/Unit2.h"
 
-#include "Bevel.h"
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "Fonts.h"
-#include "Forms.h"
-#include "MainWindow.h"
-#include "ModeTexts.h"
-#include "Placement.h"
-#include "StdCtrls.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
+#include "app/ModeTexts.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
+#include "ui/Fonts.h"
+#include "ui/Placement.h"
+#include "ui/StdCtrls.h"
 
 #include <QPalette>
 

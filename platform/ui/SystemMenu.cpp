@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "SystemMenu.h"
+#include "ui/SystemMenu.h"
 
-#include "Events.h"
+#include "ui/Events.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "Form.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
+#include "ui/Form.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "LinkOpener.h"
+#include "os/LinkOpener.h"
 
 #include <QStringList>
 

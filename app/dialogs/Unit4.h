@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Form.h"
+#include "ui/Form.h"
 
 class CaptionedFrame;
 class TBevel;

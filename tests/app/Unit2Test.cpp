@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "Unit2.h"
+#include "app/dialogs/Unit2.h"
 
-#include "Bevel.h"
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "MainWindowFixture.h"
-#include "ModeStates.h"
+#include "support/MainWindowFixture.h"
+#include "support/ModeStates.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "Unit3.h"
+#include "app/dialogs/Unit3.h"
 
-#include "Bevel.h"
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "LinkLabel.h"
-#include "RecordingLinkOpener.h"
-#include "StdCtrls.h"
+#include "support/RecordingLinkOpener.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
+#include "ui/LinkLabel.h"
+#include "ui/StdCtrls.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "Unit4.h"
+#include "app/dialogs/Unit4.h"
 
-#include "Bevel.h"
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "Fonts.h"
-#include "Forms.h"
-#include "MainWindow.h"
-#include "Placement.h"
-#include "StdCtrls.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
+#include "ui/Fonts.h"
+#include "ui/Placement.h"
+#include "ui/StdCtrls.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Unit4.h"
+#include "app/dialogs/Unit4.h"
 
-#include "Bevel.h"
-#include "CaptionStrip.h"
-#include "CaptionedFrame.h"
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
+#include "ui/Bevel.h"
+#include "ui/CaptionStrip.h"
+#include "ui/CaptionedFrame.h"
 
 #include <QTest>
 #include <QTimer>

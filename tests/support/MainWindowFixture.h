@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Application.h"
-#include "FakePrompts.h"
-#include "Forms.h"
-#include "MainWindow.h"
-#include "Unit4.h"
+#include "app/Forms.h"
+#include "app/MainWindow.h"
+#include "app/dialogs/Unit4.h"
+#include "ui/Application.h"
+#include "ui/testing/FakePrompts.h"
 
 #include <memory>
 
