@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,21 @@ std::size_t TInput::Read(char* buffer, std::size_t count) {
     const std::size_t got = ReadFully(m_fd, buffer, count, m_name);
     m_read += static_cast<std::int64_t>(got);
     return got;
+}
+
+std::string TInput::ReadAll() {
+    std::string data;
+    if (const std::int64_t left = RegularBytesLeft(); left >= 0)
+        data.reserve(static_cast<std::size_t>(left) + 1); // the read that finds the end needs no more
+    constexpr std::size_t kChunk = 1 << 20;
+    for (std::size_t got = kChunk; got > 0;) {
+        const std::size_t used = data.size();
+        data.resize(used + std::max(kChunk, data.capacity() - used));
+        got = Read(data.data() + used, data.size() - used);
+        data.resize(used + got);
+    }
+    Finish();
+    return data;
 }
 
 void TInput::Finish() const {

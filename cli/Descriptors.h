@@ -47,6 +47,8 @@ public:
 
     // Reads as ReadFully does, counting what came.
     std::size_t Read(char* buffer, std::size_t count);
+    // Reads all that is left, then checks as Finish does.
+    std::string ReadAll();
 
     // Raises when a regular file changed since it was opened. Call it once the input has ended.
     void Finish() const;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
-#include "cli/DecodedOutput.h"
 #include "cli/Descriptors.h"
 #include "cli/Methods.h"
 #include "cli/Pieces.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,39 +38,36 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
-// Reads all that is left of the input.
-std::string ReadAll(TInput& input) {
-    std::string data;
-    if (const std::int64_t left = input.RegularBytesLeft(); left >= 0)
-        data.reserve(static_cast<std::size_t>(left) + 1); // the read that finds the end needs no more
-    constexpr std::size_t kChunk = 1 << 20;
-    for (std::size_t got = kChunk; got > 0;) {
-        const std::size_t used = data.size();
-        data.resize(used + std::max(kChunk, data.capacity() - used));
-        got = input.Read(data.data() + used, data.size() - used);
-        data.resize(used + got);
-    }
-    input.Finish();
-    return data;
+// What the command line asks for.
+struct TCommand {
+    bool encode = true;
+    std::string_view method;
+    const char* path = nullptr; // nullptr: standard input
+};
+
+// The command, or nothing for arguments that do not make one.
+std::optional<TCommand> Parse(int argc, char** argv) {
+    if (argc < 3 || argc > 4)
+        return std::nullopt;
+    const std::string_view direction = argv[1], method = argv[2];
+    if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
+        return std::nullopt;
+    const bool fromStandardInput = argc == 3 || std::string_view(argv[3]) == "-";
+    return TCommand{direction == "encode", method, fromStandardInput ? nullptr : argv[3]};
 }
 
-void Run(const MethodCoders& coders, bool encode, TInput& input) {
+void Run(const TCommand& command) {
+    AnsiCodePage::Active(); // an unknown VODUVI_CODEPAGE fails every method alike
+    // A closed standard output would otherwise be taken by the input file's descriptor.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
+        RaiseSystemError("standard output");
+    const MethodCoders coders = MakeMethodCoders(command.method);
+    TInput input(command.path);
     input.CheckNotTheSameFileAs(STDOUT_FILENO);
-    if (encode) {
-        if (coders.encodePieces == TEncodePieces::kWholeGroups || coders.encodePieces == TEncodePieces::kWholeLines)
-            return EncodeInPieces(*coders.encoder, coders.encodePieces == TEncodePieces::kWholeLines, input,
-                                  STDOUT_FILENO);
-        // The encoder's own stream: its lines run on across every read.
-        TInputStream source(input);
-        TOutputStream dest(STDOUT_FILENO);
-        coders.encoder->EncodeToStream(source, kAllBytes, dest);
-        return input.Finish();
-    }
-    const auto output = TDecodedOutput::For(STDOUT_FILENO, input.RegularBytesLeft());
-    if (const TDecodingPieces pieces = DecodingPieces(coders.name); pieces.cut)
-        return DecodeInPieces(*coders.decoder, pieces, input, *output);
-    output->Keep(coders.decoder->DecodeText(ReadAll(input)));
-    output->Commit();
+    if (command.encode)
+        Encode(coders, input, STDOUT_FILENO);
+    else
+        Decode(coders, input, STDOUT_FILENO);
 }
 
 } // namespace
@@ -80,21 +77,11 @@ int main(int argc, char** argv) {
         std::fwrite(kUsageText.data(), 1, kUsageText.size(), stdout);
         return kOk;
     }
-    if (argc < 3 || argc > 4)
+    const std::optional<TCommand> command = Parse(argc, argv);
+    if (!command)
         return UsageError();
-    const std::string_view direction = argv[1];
-    const std::string_view method = argv[2];
-    if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
-        return UsageError();
-    const std::string_view path = argc == 4 ? argv[3] : "-";
     try {
-        AnsiCodePage::Active(); // an unknown VODUVI_CODEPAGE fails every method alike
-        // A closed standard output would otherwise be taken by the input file's descriptor.
-        if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
-            RaiseSystemError("standard output");
-        const MethodCoders coders = MakeMethodCoders(method);
-        TInput input(path == "-" ? nullptr : argv[3]);
-        Run(coders, direction == "encode", input);
+        Run(*command);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

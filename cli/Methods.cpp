@@ -5,6 +5,7 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "core/AnsiCodePage.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,18 +15,28 @@ namespace {
 struct Method {
     std::string_view name;
     TEncodePieces encodePieces;
+    TDecodingPieces decodePieces;
+    bool cutsBetweenSingleBytes; // the decoding cut only holds on a single-byte code page
     MethodCoders (*make)(const Method& method);
 };
 
 template <class Encoder, class Decoder> MethodCoders Make(const Method& method) {
-    return {method.name, method.encodePieces, std::make_unique<Encoder>(nullptr), std::make_unique<Decoder>(nullptr)};
+    TDecodingPieces pieces = method.decodePieces;
+    if (method.cutsBetweenSingleBytes && AnsiCodePage::Active().HasLeadBytes())
+        pieces.cut = nullptr;
+    return {method.name, method.encodePieces, pieces, std::make_unique<Encoder>(nullptr),
+            std::make_unique<Decoder>(nullptr)};
 }
 
 constexpr Method kMethods[] = {
-    {"base64", TEncodePieces::kWholeGroups, Make<TIdEncoderMIME, TIdDecoderMIME>},
-    {"uue", TEncodePieces::kWholeLines, Make<TIdEncoderUUE, TIdDecoderUUE>},
-    {"xxe", TEncodePieces::kWholeLines, Make<TIdEncoderXXE, TIdDecoderXXE>},
-    {"qp", TEncodePieces::kEncoderStream, Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
+    {"base64", TEncodePieces::kWholeGroups, {Base64Cut, nullptr}, false, Make<TIdEncoderMIME, TIdDecoderMIME>},
+    {"uue", TEncodePieces::kWholeLines, {LineCut, ShortenOpenLine}, false, Make<TIdEncoderUUE, TIdDecoderUUE>},
+    {"xxe", TEncodePieces::kWholeLines, {LineCut, ShortenOpenLine}, false, Make<TIdEncoderXXE, TIdDecoderXXE>},
+    {"qp",
+     TEncodePieces::kEncoderStream,
+     {QuotedPrintableCut, nullptr},
+     true,
+     Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
 };
 
 const Method* FindMethod(std::string_view name) {

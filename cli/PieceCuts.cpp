@@ -2,7 +2,6 @@
 #include "cli/PieceCuts.h"
 
 #include "codecs/IdCoder3to4.h"
-#include "core/AnsiCodePage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -59,12 +58,4 @@ std::size_t QuotedPrintableCut(std::string_view text) {
         if (endsNothing(text[cut - 1]) && (cut < 2 || text[cut - 2] != '='))
             return cut;
     return 0;
-}
-
-TDecodingPieces DecodingPieces(std::string_view method) {
-    if (method == "base64")
-        return {Base64Cut, nullptr};
-    if (method == "uue" || method == "xxe")
-        return {LineCut, ShortenOpenLine};
-    return {AnsiCodePage::Active().HasLeadBytes() ? nullptr : QuotedPrintableCut, nullptr};
 }

@@ -35,7 +35,3 @@ struct TDecodingPieces {
     TPieceCut cut = nullptr;           // none: the whole text at once
     TPieceShortener shorten = nullptr; // none: a piece with no cut grows until one comes
 };
-
-// For base64, uue, xxe, and qp on the active code page; quoted-printable on a double-byte code page
-// gets no cut, since one could fall inside a character.
-TDecodingPieces DecodingPieces(std::string_view method);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -94,4 +95,28 @@ void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, 
     }
     input.Finish();
     output.Commit();
+}
+
+void Encode(const MethodCoders& coders, TInput& input, int output) {
+    switch (coders.encodePieces) {
+    case TEncodePieces::kWholeGroups:
+    case TEncodePieces::kWholeLines:
+        return EncodeInPieces(*coders.encoder, coders.encodePieces == TEncodePieces::kWholeLines, input, output);
+    case TEncodePieces::kEncoderStream: {
+        // The encoder's own stream: its lines run on across every read.
+        TInputStream source(input);
+        TOutputStream dest(output);
+        coders.encoder->EncodeToStream(source, kAllBytes, dest);
+        return input.Finish();
+    }
+    }
+    throw std::logic_error("an encoding without a piece rule");
+}
+
+void Decode(const MethodCoders& coders, TInput& input, int output) {
+    const auto decoded = TDecodedOutput::For(output, input.RegularBytesLeft());
+    if (coders.decodePieces.cut)
+        return DecodeInPieces(*coders.decoder, coders.decodePieces, input, *decoded);
+    decoded->Keep(coders.decoder->DecodeText(input.ReadAll()));
+    decoded->Commit();
 }

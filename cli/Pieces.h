@@ -3,6 +3,7 @@
 
 #include "cli/DecodedOutput.h"
 #include "cli/Descriptors.h"
+#include "cli/Methods.h"
 #include "cli/PieceCuts.h"
 #include "codecs/IdCoder.h"
 
@@ -23,3 +24,11 @@ void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output);
 // whole text would raise, after output has discarded what it kept; ESystemError when the input
 // cannot be read (what output wrote until then stays).
 void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, TDecodedOutput& output);
+
+// Encodes all of input to output as the method's row says: in pieces, or through the encoder's own
+// stream. Raises ESystemError as EncodeInPieces does.
+void Encode(const MethodCoders& coders, TInput& input, int output);
+
+// Decodes all of input to output as the method's row says: in pieces, or the whole text at once.
+// Raises what the decoder raises (output as it was) and ESystemError as DecodeInPieces does.
+void Decode(const MethodCoders& coders, TInput& input, int output);

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds with warnings as errors and runs every test; then runs them all
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every coder for a while.
+# Installs what is missing, checks the layout of the code, builds with warnings as errors and runs
+# every test; then the codec and command-line tests on a build without the SIMD fast paths, every
+# test again under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every coder a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+echo "== Code layout (clang-format)"
+scripts/check-format.sh
+
 echo "== Tests"
 VODUVI_BUILD_DIR=build-test scripts/build.sh -DVODUVI_WERROR=ON
 (cd build-test && ctest --output-on-failure -j2)
+
+echo "== Codec and command-line tests without the SIMD fast paths"
+VODUVI_BUILD_DIR=build-scalar scripts/build.sh -DVODUVI_WERROR=ON -DVODUVI_SCALAR_ONLY=ON -DVODUVI_GUI=OFF \
+    -DVODUVI_BENCHMARKS=OFF
+(cd build-scalar && ctest --output-on-failure -j2 -L 'unit|cli')
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 VODUVI_BUILD_DIR=build-asan scripts/build.sh -DVODUVI_WERROR=ON -DVODUVI_SANITIZE=ON -DVODUVI_BENCHMARKS=OFF \

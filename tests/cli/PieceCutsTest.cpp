@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
     const TCutCase& c = GetParam();
-    const TPieceCut cut = DecodingPieces(c.method).cut;
-    ASSERT_NE(cut, nullptr);
     const MethodCoders coders = MakeMethodCoders(c.method);
+    const TPieceCut cut = coders.decodePieces.cut;
+    ASSERT_NE(cut, nullptr);
     const auto decode = [&](const std::string& text, bool& failed) {
         failed = false;
         try {
