@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, checks the layout of the code, builds with warnings as errors and runs
+# Installs what is missing, checks the layout of the code and that its layers depend one way, builds with warnings as errors and runs
 # every test; then the codec and command-line tests on a build without the SIMD fast paths, every
 # test again under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every coder a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-echo "== Code layout (clang-format)"
+echo "== Code layout (clang-format) and one-way layers"
 scripts/check-format.sh
+scripts/check-layers.sh
 
 echo "== Tests"
 VODUVI_BUILD_DIR=build-test scripts/build.sh -DVODUVI_WERROR=ON
