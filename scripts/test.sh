@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, checks the layout of the code and that its layers depend one way, builds with warnings as errors and runs
-# every test; then the codec and command-line tests on a build without the SIMD fast paths, every
-# test again under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes every coder a while.
+# Installs what is missing, checks the layout of the code and that its layers depend one way, builds
+# with warnings as errors and runs every test; then the codec and command-line tests on a build
+# without the SIMD fast paths, every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and fuzzes every coder a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
