@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Descriptors.h"
 
+#include "core/Descriptors.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,31 +15,9 @@ void RaiseSystemError(const std::string& name) {
     throw ESystemError(name + ": " + std::strerror(errno));
 }
 
-std::size_t ReadFully(int fd, char* buffer, std::size_t count, const std::string& name) {
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, buffer + got, count - got);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseSystemError(name);
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
 void WriteAll(int fd, std::string_view bytes, const std::string& name) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            RaiseSystemError(name);
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteFully(fd, bytes))
+        RaiseSystemError(name);
 }
 
 namespace {
@@ -81,7 +61,10 @@ void TInput::CheckNotTheSameFileAs(int outputFd) const {
 }
 
 std::size_t TInput::Read(char* buffer, std::size_t count) {
-    const std::size_t got = ReadFully(m_fd, buffer, count, m_name);
+    bool ok = true;
+    const std::size_t got = ReadFully(m_fd, buffer, count, ok);
+    if (!ok)
+        RaiseSystemError(m_name);
     m_read += static_cast<std::int64_t>(got);
     return got;
 }

@@ -20,9 +20,6 @@ public:
 // name, ": " and the reason errno gives.
 [[noreturn]] void RaiseSystemError(const std::string& name);
 
-// Reads until count bytes are in or the input ends and returns how many came; raises on an error.
-std::size_t ReadFully(int fd, char* buffer, std::size_t count, const std::string& name);
-
 // Writes all of bytes; raises on an error.
 void WriteAll(int fd, std::string_view bytes, const std::string& name);
 
@@ -45,7 +42,7 @@ public:
     // Raises when the output is the same file as the input, which would then read its own output.
     void CheckNotTheSameFileAs(int outputFd) const;
 
-    // Reads as ReadFully does, counting what came.
+    // Reads until count bytes are in or the input ends, counting what came; raises on an error.
     std::size_t Read(char* buffer, std::size_t count);
     // Reads all that is left, then checks as Finish does.
     std::string ReadAll();

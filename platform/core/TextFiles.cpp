@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/TextFiles.h"
 
+#include "core/Descriptors.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -90,17 +92,6 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw EWriteError("Stream write error");
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 } // namespace
 
 std::string ToCrLfLineBreaks(std::string_view bytes) {
@@ -134,15 +125,13 @@ std::string LoadTextFile(const std::string& path) {
     if (S_ISREG(info.st_mode))
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    for (bool ok = true;;) {
+        const std::size_t got = ReadFully(file.Get(), buffer, sizeof buffer, ok);
+        if (!ok)
             throw EReadError("Stream read error");
-        if (got == 0)
+        bytes.append(buffer, got);
+        if (got < sizeof buffer)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return ToCrLfLineBreaks(bytes);
 }
@@ -172,7 +161,8 @@ void SaveTextFile(const std::string& path, std::string_view text) {
     if (::fchmod(file.Get(), mode) != 0)
         FailCreate(path, errno);
 
-    WriteAll(file.Get(), text);
+    if (!WriteFully(file.Get(), text))
+        throw EWriteError("Stream write error");
     if (::fsync(file.Get()) != 0 || !file.Close())
         throw EWriteError("Stream write error");
     if (::rename(temporary.Name().c_str(), target.c_str()) != 0)

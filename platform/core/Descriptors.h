@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Reading and writing a file descriptor whole, through short reads and writes and interrupted
+// calls. The callers raise their own errors: a failure returns with errno set.
+
+// Reads until count bytes are in or the input ends. Returns how many came, or false in ok (errno
+// set) when a read fails; what came before the failure is in buffer.
+std::size_t ReadFully(int fd, char* buffer, std::size_t count, bool& ok);
+
+// Writes all of bytes. Returns false (errno set) when a write fails or writes nothing.
+bool WriteFully(int fd, std::string_view bytes);
