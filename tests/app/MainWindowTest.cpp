@@ -161,6 +161,8 @@ private slots:
         QCOMPARE(f.FieldONE->font().pixelSize(), 11);
         QCOMPARE(f.SaveDialog2->Title(), QStringLiteral("Сохранить зашифрованный текст"));
         QCOMPARE(f.OpenDialog1->Filter(), QStringLiteral("Текстовые файлы (*.txt)|*.txt"));
+        QCOMPARE(f.SaveDialog1->Filter(), QStringLiteral("Текстовые файлы (*.txt)|*.txt"));
+        QCOMPARE(f.SaveDialog2->Filter(), QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz"));
     }
 
     void tabOrder() {
