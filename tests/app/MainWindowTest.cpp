@@ -243,7 +243,7 @@ private slots:
         QTest::keyClick(f.FieldONE, Qt::Key_Return);
         QTest::keyClicks(f.FieldONE, QStringLiteral("b"));
         QTest::mouseClick(f.But, Qt::LeftButton);
-        QCOMPARE(f.FieldTWO->Text(), TIdEncoderMIME(nullptr).EncodeText("a\r\nb"));
+        QCOMPARE(f.FieldTWO->Text(), "YQ0KYg=="s); // "a", CR LF, "b"
     }
 
     void decodingErrorIsReportedAndChangesNothingElse() {
