@@ -6,6 +6,9 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "ui/SystemMenu.h"
+
+#include <QStringList>
 
 #include <array>
 
@@ -23,9 +26,8 @@ bool HasText(const TMemo* field) {
 
 TForm1::TForm1() {
     CreateComponents();
+    CreateSystemMenu();
     BindHandlers();
-    BindModeAndExtraHandlers();
-    BindFileAndEditHandlers();
     MainMenu1->Loaded();
     forRich1->Loaded();
     forRich2->Loaded();
@@ -166,4 +168,40 @@ void TForm1::BindHandlers() {
     ToolButton9->OnClick = [this](QObject* sender) { ToolButton9Click(sender); };
     ToolButton11->OnClick = [this](QObject* sender) { ToolButton11Click(sender); };
     N5->OnClick = [this](QObject* sender) { N5Click(sender); };
+
+    N2->OnClick = [this](QObject* sender) { N2Click(sender); };
+    N6->OnClick = [this](QObject* sender) { N6Click(sender); };
+    N3->OnClick = [this](QObject* sender) { N3Click(sender); };
+    N26->OnClick = [this](QObject* sender) { N26Click(sender); };
+    N8->OnClick = [this](QObject* sender) { N8Click(sender); };
+    N30->OnClick = [this](QObject* sender) { N30Click(sender); };
+    ToolButton3->OnClick = [this](QObject* sender) { ToolButton3Click(sender); };
+    ToolButton4->OnClick = [this](QObject* sender) { ToolButton4Click(sender); };
+    OnDropFiles = [this](QObject*, const QStringList& paths) { WMDropFiles(paths); };
+
+    N9->OnClick = [this](QObject* sender) { N9Click(sender); };
+    N11->OnClick = [this](QObject* sender) { N11Click(sender); };
+    N12->OnClick = [this](QObject* sender) { N12Click(sender); };
+    N13->OnClick = [this](QObject* sender) { N13Click(sender); };
+    N14->OnClick = [this](QObject* sender) { N14Click(sender); };
+    N16->OnClick = [this](QObject* sender) { N16Click(sender); };
+    N17->OnClick = [this](QObject* sender) { N17Click(sender); };
+    undo1->OnClick = [this](QObject* sender) { undo1Click(sender); };
+    N19->OnClick = [this](QObject* sender) { N19Click(sender); };
+    N20->OnClick = [this](QObject* sender) { N20Click(sender); };
+    N21->OnClick = [this](QObject* sender) { N21Click(sender); };
+    N22->OnClick = [this](QObject* sender) { N22Click(sender); };
+    N24->OnClick = [this](QObject* sender) { N24Click(sender); };
+    N25->OnClick = [this](QObject* sender) { N25Click(sender); };
+    forRich1->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
+        forRich1Change(sender, source, rebuild);
+    };
+    forRich2->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
+        forRich2Change(sender, source, rebuild);
+    };
+
+    Coder->OnClick = [this](QObject* sender) { CoderClick(sender); };
+    DeCoder->OnClick = [this](QObject* sender) { DeCoderClick(sender); };
+    SystemMenu->OnCommand = [this](TWMSysCommand& message) { WMSysCommand(message); };
+    Timer1->OnTimer = [this](QObject* sender) { Timer1Timer(sender); };
 }

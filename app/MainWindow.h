@@ -36,7 +36,7 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
-    // Visible controls, by tab order where they take the focus.
+    // Visible controls; CreateControls sets their tab order.
     TToolBar* ToolBar1;
     TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7,
         *ToolButton8, *ToolButton12, *ToolButton13, *ToolButton9, *ToolButton10, *ToolButton11;
@@ -62,6 +62,10 @@ public:
     TPopupMenu* WorkMenu1;
     TMenuItem *Coder, *N28, *DeCoder;
 
+    // The system menu (Alt+Space): the standard commands left for a fixed-size window, and the about
+    // entry. Its commands go to WMSysCommand.
+    TSystemMenu* SystemMenu = nullptr;
+
     // Components without a window.
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
@@ -78,6 +82,19 @@ public:
     TIdEncoderQuotedPrintable* IdEncoderQuotedPrintable1;
     TIdDecoderQuotedPrintable* IdDecoderQuotedPrintable1;
 
+    // The two work modes. The work menu's Coder and DeCoder and the mode chooser's start button put
+    // the window into one; every step is done, also when the mode is already active.
+    enum class WorkMode { Encryption, Decryption };
+    void EnterWorkMode(WorkMode mode);
+
+    // Moves the controls below the toolbar to their designed places for a shown or hidden toolbar,
+    // and fits the window's height to them.
+    void PlaceControlsForToolBar(bool toolBarShown);
+
+    // Shows the about message and returns when it is closed.
+    void ShowAboutDlg();
+
+    // Process, methods and field states (MainWindow.cpp).
     void FormCreate(QObject* sender);
     void ButClick(QObject* sender);
     void RadioButton1Click(QObject* sender);
@@ -96,10 +113,7 @@ public:
     void ToolButton11Click(QObject* sender);
     void N5Click(QObject* sender);
 
-    // Shows the about message and returns when it is closed.
-    void ShowAboutDlg();
-
-    // --- Files, edit commands, shortcuts and command states (MainWindowFiles.cpp, MainWindowCommands.cpp) ---
+    // Files (MainWindowFiles.cpp).
     void N2Click(QObject* sender);
     void N6Click(QObject* sender);
     void ToolButton3Click(QObject* sender);
@@ -108,6 +122,10 @@ public:
     void N26Click(QObject* sender);
     void N8Click(QObject* sender);
     void N30Click(QObject* sender);
+    // Files dropped anywhere on the window: the first one is loaded into FieldONE.
+    void WMDropFiles(const QStringList& paths);
+
+    // Edit commands and the popup menus' command states (MainWindowCommands.cpp).
     void N9Click(QObject* sender);
     void N11Click(QObject* sender);
     void N12Click(QObject* sender);
@@ -124,18 +142,13 @@ public:
     void N25Click(QObject* sender);
     void forRich1Change(QObject* sender, TMenuItem* source, bool rebuild);
     void forRich2Change(QObject* sender, TMenuItem* source, bool rebuild);
-    // Files dropped anywhere on the window: the first one is loaded into FieldONE.
-    void WMDropFiles(const QStringList& paths);
 
-private:
-    // Reads a text file into FieldONE by assignment (equal text runs no handler).
-    void LoadIntoFieldONE(const QString& path);
-    // Shows dialog and writes field's whole text to the chosen file.
-    void SaveFieldAs(const TMemo* field, TSaveDialog* dialog);
-    // The popup items' enabled states for one field.
-    void UpdateFieldMenu(const TMemo* field, const std::array<TMenuItem*, 7>& items);
-    void BindFileAndEditHandlers();
-    // --- end of files, edit commands, shortcuts and command states ---
+    // Work modes and window extras (MainWindowModes.cpp, MainWindowExtras.cpp).
+    void CoderClick(QObject* sender);
+    void DeCoderClick(QObject* sender);
+    void WMSysCommand(TWMSysCommand& message);
+    // Shows the active keyboard layout in the caption: "Voduvi - En" or "Voduvi - Ru".
+    void Timer1Timer(QObject* sender);
 
 private:
     // The window description: creates every control and component with its properties.
@@ -144,25 +157,17 @@ private:
     void CreateToolBar();
     void CreateMenus();
     void CreateDialogsAndCoders();
+    void CreateSystemMenu();
+    // Binds every event of the window to its handler.
     void BindHandlers();
+
     // A radio button's handler: takes the code if checked, unchecks the other group, sets But's caption.
     void SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
                       const QString& butCaption);
-
-    // Work modes and window extras (MainWindowModes.cpp, MainWindowExtras.cpp).
-public:
-    // Switch to the encryption or the decryption mode; the work menu's Coder and DeCoder run them.
-    void CoderClick(QObject* sender);
-    void DeCoderClick(QObject* sender);
-
-    // The system menu (Alt+Space): the standard commands left for a fixed-size window, and the about
-    // entry. Its commands go to WMSysCommand.
-    TSystemMenu* SystemMenu = nullptr;
-    void WMSysCommand(TWMSysCommand& message);
-    // Shows the active keyboard layout in the caption: "Voduvi - En" or "Voduvi - Ru".
-    void Timer1Timer(QObject* sender);
-
-private:
-    void BindModeAndExtraHandlers();
-    void CreateSystemMenu();
+    // Reads a text file into FieldONE by assignment (equal text runs no handler).
+    void LoadIntoFieldONE(const QString& path);
+    // Shows dialog and writes field's whole text to the chosen file.
+    void SaveFieldAs(const TMemo* field, TSaveDialog* dialog);
+    // The popup items' enabled states for one field.
+    void UpdateFieldMenu(const TMemo* field, const std::array<TMenuItem*, 7>& items);
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The fields' edit commands, the popup menus' command states and the binding of every file and
-// edit handler. The shortcuts reach these items through the form (TForm routes keys to menus).
+// The fields' edit commands and the popup menus' command states. The shortcuts reach these items
+// through the form (TForm routes keys to menus).
 #include "app/MainWindow.h"
 
 #include <QClipboard>
@@ -92,39 +92,4 @@ void TForm1::N24Click(QObject*) {
 
 void TForm1::N25Click(QObject*) {
     FieldTWO->SelectAll();
-}
-
-void TForm1::BindFileAndEditHandlers() {
-    const auto bind = [this](TNotifyEvent& event, void (TForm1::*handler)(QObject*)) {
-        event = [this, handler](QObject* sender) { (this->*handler)(sender); };
-    };
-    bind(N2->OnClick, &TForm1::N2Click);
-    bind(N6->OnClick, &TForm1::N6Click);
-    bind(N3->OnClick, &TForm1::N3Click);
-    bind(N26->OnClick, &TForm1::N26Click);
-    bind(N8->OnClick, &TForm1::N8Click);
-    bind(N30->OnClick, &TForm1::N30Click);
-    bind(ToolButton3->OnClick, &TForm1::ToolButton3Click);
-    bind(ToolButton4->OnClick, &TForm1::ToolButton4Click);
-    bind(N9->OnClick, &TForm1::N9Click);
-    bind(N11->OnClick, &TForm1::N11Click);
-    bind(N12->OnClick, &TForm1::N12Click);
-    bind(N13->OnClick, &TForm1::N13Click);
-    bind(N14->OnClick, &TForm1::N14Click);
-    bind(N16->OnClick, &TForm1::N16Click);
-    bind(N17->OnClick, &TForm1::N17Click);
-    bind(undo1->OnClick, &TForm1::undo1Click);
-    bind(N19->OnClick, &TForm1::N19Click);
-    bind(N20->OnClick, &TForm1::N20Click);
-    bind(N21->OnClick, &TForm1::N21Click);
-    bind(N22->OnClick, &TForm1::N22Click);
-    bind(N24->OnClick, &TForm1::N24Click);
-    bind(N25->OnClick, &TForm1::N25Click);
-    forRich1->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
-        forRich1Change(sender, source, rebuild);
-    };
-    forRich2->OnChange = [this](QObject* sender, TMenuItem* source, bool rebuild) {
-        forRich2Change(sender, source, rebuild);
-    };
-    OnDropFiles = [this](QObject*, const QStringList& paths) { WMDropFiles(paths); };
 }

@@ -20,7 +20,6 @@ void TForm1::CreateSystemMenu() {
     SystemMenu->DeleteMenu(SC_RESTORE);
     SystemMenu->AppendSeparator();
     SystemMenu->AppendItem(kAboutCommand, QStringLiteral("О программе Voduvi..."));
-    SystemMenu->OnCommand = [this](TWMSysCommand& message) { WMSysCommand(message); };
 }
 
 void TForm1::WMSysCommand(TWMSysCommand& message) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The main window's description: every control and component with its properties as created.
+// The main window's description: every control and component with its properties as created, and
+// where the controls move when the toolbar is hidden or shown again.
 #include "app/MainWindow.h"
 
+#include "app/ModeTexts.h"
 #include "ui/Fonts.h"
 
 #include "codecs/IdCoderMIME.h"
@@ -9,10 +11,24 @@
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
 
+#include <QRect>
+#include <QSize>
+
+#include <utility>
+
 namespace {
 
-const QString kTextFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
-const QString kEncodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
+// The designed places of the window's own controls, with the toolbar shown. Without it, the
+// controls below it and the client area's bottom move up by its height.
+constexpr QSize kClientSize(455, 245);
+constexpr QRect kToolBar1Place(0, 0, 455, 25);
+constexpr QRect kLabel1Place(8, 25, 0, 13);
+constexpr QRect kFieldONEPlace(6, 39, 330, 98);
+constexpr QRect kFieldTWOPlace(6, 141, 330, 98);
+constexpr QRect kGroupBox3Place(343, 33, 106, 87);
+constexpr QRect kGroupBox4Place(343, 121, 106, 87);
+constexpr QRect kRBPlace(16, 112, 41, 17);
+constexpr QRect kButPlace(343, 215, 106, 23);
 
 QFont BoldFont() {
     return StandInFont(QStringLiteral("MS Sans Serif"), 8, true);
@@ -27,9 +43,9 @@ TRadioButton* AddRadioButton(TGroupBox* box, const QString& name, const QString&
     return button;
 }
 
-TMemo* AddField(QWidget* parent, const QString& name, int top) {
+TMemo* AddField(QWidget* parent, const QString& name, const QRect& place) {
     auto* field = new TMemo(parent, name);
-    field->setGeometry(6, top, 330, 98);
+    field->setGeometry(place);
     field->setFont(StandInFont(QStringLiteral("Tahoma"), 8));
     return field;
 }
@@ -38,7 +54,7 @@ TMemo* AddField(QWidget* parent, const QString& name, int top) {
 
 void TForm1::CreateComponents() {
     setObjectName(QStringLiteral("Form1"));
-    SetClientSize(455, 245);
+    SetClientSize(kClientSize.width(), kClientSize.height());
     SetBorderStyle(TFormBorderStyle::Single);
     SetPosition(TFormPosition::ScreenCenter);
     setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8));
@@ -59,17 +75,17 @@ void TForm1::CreateComponents() {
 void TForm1::CreateControls() {
     QWidget* client = Client();
     Label1 = new TLabel(client, QStringLiteral("Label1"));
-    Label1->setGeometry(8, 25, 0, 13);
+    Label1->setGeometry(kLabel1Place);
     Label1->setFont(BoldFont());
     Label1->SetAutoSize(true);
 
-    FieldONE = AddField(client, QStringLiteral("FieldONE"), 39);
+    FieldONE = AddField(client, QStringLiteral("FieldONE"), kFieldONEPlace);
     FieldONE->SetPopupMenu(forRich1);
-    FieldTWO = AddField(client, QStringLiteral("FieldTWO"), 141);
+    FieldTWO = AddField(client, QStringLiteral("FieldTWO"), kFieldTWOPlace);
     FieldTWO->SetPopupMenu(forRich2);
 
     GroupBox3 = new TGroupBox(client, QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(343, 33, 106, 87);
+    GroupBox3->setGeometry(kGroupBox3Place);
     GroupBox3->SetCaption(QStringLiteral("Шифрование"));
     GroupBox3->setFont(BoldFont());
     RadioButton1 = AddRadioButton(GroupBox3, QStringLiteral("RadioButton1"), QStringLiteral("1 способ"), 16, 96);
@@ -78,7 +94,7 @@ void TForm1::CreateControls() {
     RadioButton3 = AddRadioButton(GroupBox3, QStringLiteral("RadioButton3"), QStringLiteral("4 способ"), 64, 73);
 
     GroupBox4 = new TGroupBox(client, QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(343, 121, 106, 87);
+    GroupBox4->setGeometry(kGroupBox4Place);
     GroupBox4->SetCaption(QStringLiteral("Дешифрование"));
     GroupBox4->setFont(BoldFont());
     RadioButton5 = AddRadioButton(GroupBox4, QStringLiteral("RadioButton5"), QStringLiteral("1 способ"), 16, 81);
@@ -87,12 +103,12 @@ void TForm1::CreateControls() {
     RadioButton7 = AddRadioButton(GroupBox4, QStringLiteral("RadioButton7"), QStringLiteral("4 способ"), 64, 73);
 
     RB = new TCheckBox(client, QStringLiteral("RB"));
-    RB->setGeometry(16, 112, 41, 17);
+    RB->setGeometry(kRBPlace);
     RB->SetCaption(QStringLiteral("RB"));
     RB->hide();
 
     But = new TButton(client, QStringLiteral("But"));
-    But->setGeometry(343, 215, 106, 23);
+    But->setGeometry(kButPlace);
     But->setFont(BoldFont());
     But->setEnabled(false);
 
@@ -105,7 +121,7 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateToolBar() {
     ToolBar1 = new TToolBar(Client(), QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, 455, 25);
+    ToolBar1->setGeometry(kToolBar1Place);
     ToolBar1->SetImages(ImageList1);
     ToolBar1->SetDisabledImages(ImageList2);
     const auto add = [this](const char* name, TToolButtonStyle style, int left, int image, const QString& hint) {
@@ -200,16 +216,18 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::CreateDialogsAndCoders() {
+    // The filters start as the encryption mode's.
+    const ModeTexts& encryption = EncryptionModeTexts();
     OpenDialog1 = new TOpenDialog(this, QStringLiteral("OpenDialog1"));
     OpenDialog1->SetDefaultExt(QStringLiteral("*.txt"));
-    OpenDialog1->SetFilter(kTextFilter);
+    OpenDialog1->SetFilter(encryption.openFilter);
     SaveDialog1 = new TSaveDialog(this, QStringLiteral("SaveDialog1"));
     SaveDialog1->SetDefaultExt(QStringLiteral("*.txt"));
-    SaveDialog1->SetFilter(kTextFilter);
+    SaveDialog1->SetFilter(encryption.saveUpperFilter);
     SaveDialog1->SetTitle(QStringLiteral("Сохранить исходный текст"));
     SaveDialog2 = new TSaveDialog(this, QStringLiteral("SaveDialog2"));
     SaveDialog2->SetDefaultExt(QStringLiteral("*.vuz"));
-    SaveDialog2->SetFilter(kEncodedFilter);
+    SaveDialog2->SetFilter(encryption.saveLowerFilter);
     SaveDialog2->SetTitle(QStringLiteral("Сохранить зашифрованный текст"));
 
     Timer1 = new TTimer(this, QStringLiteral("Timer1"));
@@ -223,4 +241,17 @@ void TForm1::CreateDialogsAndCoders() {
     IdDecoderUUE1 = new TIdDecoderUUE(owner);
     IdDecoderXXE1 = new TIdDecoderXXE(owner);
     IdDecoderQuotedPrintable1 = new TIdDecoderQuotedPrintable(owner);
+}
+
+void TForm1::PlaceControlsForToolBar(bool toolBarShown) {
+    const int shift = toolBarShown ? 0 : kToolBar1Place.height();
+    const std::pair<QWidget*, QRect> places[] = {
+        {Label1, kLabel1Place},       {FieldONE, kFieldONEPlace},   {FieldTWO, kFieldTWOPlace},
+        {GroupBox3, kGroupBox3Place}, {GroupBox4, kGroupBox4Place}, {But, kButPlace},
+    };
+    for (const auto& [control, place] : places)
+        control->move(control->x(), place.top() - shift);
+    // The client area, not the outer height, is what is set: title bars differ between desktops,
+    // and a fixed outer height would cut the bottom controls off.
+    SetClientSize(Client()->width(), kClientSize.height() - shift);
 }

@@ -5,8 +5,8 @@
 
 class TForm1;
 
-// The texts that follow the work mode, one column per mode. The main window's mode switch and the
-// mode chooser both take them from here.
+// The texts that follow the work mode, one column per mode: the main window's mode switch takes
+// them from here, and its file dialogs start with the encryption column's filters.
 struct ModeTexts {
     QString processCaption;   // But
     QString openFilter;       // OpenDialog1

@@ -3,7 +3,6 @@
 
 #include "app/Forms.h"
 #include "app/MainWindow.h"
-#include "app/ModeTexts.h"
 #include "ui/Bevel.h"
 #include "ui/CaptionStrip.h"
 #include "ui/CaptionedFrame.h"
@@ -13,41 +12,11 @@
 
 #include <QPalette>
 
-#include <array>
-
 TForm2* Form2 = nullptr;
 
 namespace {
 
 const QColor navy(0, 0, 128);
-
-// Enables one group of method buttons, disables and unchecks the other, and checks the group's first
-// button through the main window's own method selection (which sets MethodCode and But's caption).
-void SelectGroup(const std::array<TRadioButton*, 4>& chosen, const std::array<TRadioButton*, 4>& other) {
-    for (TRadioButton* button : chosen)
-        button->setEnabled(true);
-    for (TRadioButton* button : other) {
-        button->setEnabled(false);
-        button->SetChecked(false);
-    }
-    chosen.front()->SetChecked(true);
-}
-
-void ApplyEncryptionMode(TForm1* form) {
-    SelectGroup({form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4},
-                {form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8});
-    form->Coder->SetChecked(true);
-    WriteModeTexts(*form, EncryptionModeTexts());
-    // The output-ready flag is left alone: it is still clear at start-up.
-}
-
-void ApplyDecryptionMode(TForm1* form) {
-    SelectGroup({form->RadioButton5, form->RadioButton6, form->RadioButton7, form->RadioButton8},
-                {form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4});
-    form->DeCoder->SetChecked(true);
-    WriteModeTexts(*form, DecryptionModeTexts());
-    form->RB->SetChecked(true); // an empty lower field may be saved without the warning
-}
 
 } // namespace
 
@@ -106,9 +75,9 @@ void TForm2::DeCoderClick(QObject*) {
 
 void TForm2::Button1Click(QObject*) {
     if (Coder->Checked())
-        ApplyEncryptionMode(Form1);
+        Form1->EnterWorkMode(TForm1::WorkMode::Encryption);
     else if (DeCoder->Checked())
-        ApplyDecryptionMode(Form1);
+        Form1->EnterWorkMode(TForm1::WorkMode::Decryption);
     else
         return;
     m_mayClose = true;

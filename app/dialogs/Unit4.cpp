@@ -21,24 +21,6 @@ void PlaceCheckBox(TCheckBox* box, int left, int top, int width, int clientWidth
     box->setGeometry(left, top, std::min(std::max(width, box->sizeHint().width()), clientWidth - left), 17);
 }
 
-// Where the main window's controls sit with the toolbar shown; hidden, everything moves up by the
-// toolbar's height.
-constexpr int toolBarHeight = 25;
-constexpr int clientHeightWithToolBar = 245;
-
-void LayOutMainWindow(TForm1* form, bool toolBarShown) {
-    const int shift = toolBarShown ? 0 : toolBarHeight;
-    form->Label1->move(form->Label1->x(), 25 - shift);
-    form->FieldONE->move(form->FieldONE->x(), 39 - shift);
-    form->FieldTWO->move(form->FieldTWO->x(), 141 - shift);
-    form->GroupBox3->move(form->GroupBox3->x(), 33 - shift);
-    form->GroupBox4->move(form->GroupBox4->x(), 121 - shift);
-    form->But->move(form->But->x(), 215 - shift);
-    // The window shrinks by the same amount. Its client area, not its outer height, is what is set:
-    // title bars differ between desktops, and a fixed outer height would cut the bottom controls off.
-    form->SetClientSize(form->Client()->width(), clientHeightWithToolBar - shift);
-}
-
 } // namespace
 
 Tsetting::Tsetting(QWidget* parent)
@@ -72,7 +54,7 @@ Tsetting::Tsetting(QWidget* parent)
 
 void Tsetting::ToolBarsetClick(QObject*) {
     Form1->ToolBar1->setVisible(ToolBarset->Checked());
-    LayOutMainWindow(Form1, Form1->ToolBar1->isVisibleTo(Form1));
+    Form1->PlaceControlsForToolBar(Form1->ToolBar1->isVisibleTo(Form1));
 }
 
 void Tsetting::BitBtn1Click(QObject*) {

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/MainWindow.h"
-
-#include "app/Forms.h"
-#include "app/dialogs/Unit4.h"
 #include "os/KeyboardLayout.h"
-#include "ui/Application.h"
+#include "support/MainWindowFixture.h"
 #include "ui/SystemMenu.h"
-#include "ui/testing/FakePrompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,23 +35,15 @@ class MainWindowExtrasTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
-
     void init() {
-        m_prompts = std::make_unique<FakePrompts>();
         setKeyboardLayout(&m_layout);
         m_layout = ChosenKeyboardLayout{};
-        Form1 = new TForm1;
-        setting = new Tsetting;
+        m_windows = std::make_unique<MainWindowFixture>();
     }
 
     void cleanup() {
-        delete setting;
-        setting = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        m_windows.reset();
         setKeyboardLayout(nullptr);
-        m_prompts.reset();
     }
 
     void systemMenuHoldsTheStandardCommandsLeftAndTheAboutEntry() {
@@ -83,9 +70,9 @@ private slots:
     }
 
     void aboutEntryShowsTheAboutMessage() {
-        m_prompts->ExpectMessage(aboutMessage);
+        m_windows->prompts().ExpectMessage(aboutMessage);
         Form1->SystemMenu->ItemOf(1124)->trigger();
-        QCOMPARE(m_prompts->Pending(), 0);
+        QCOMPARE(m_windows->prompts().Pending(), 0);
     }
 
     // Only 1124 itself is the about command; the rest goes to the standard handling.
@@ -121,7 +108,7 @@ private slots:
         QCOMPARE(Form1->Timer1->Interval(), 1000);
         m_layout.name = layout.toStdString();
         QTRY_COMPARE(Form1->Caption(), caption);
-        QCOMPARE(m_application.Title(), QStringLiteral("Voduvi"));
+        QCOMPARE(m_windows->application().Title(), QStringLiteral("Voduvi"));
     }
 
     void captionIsRewrittenOnlyWhenTheLayoutChanges() {
@@ -145,9 +132,8 @@ private slots:
     }
 
 private:
-    TApplication m_application;
     ChosenKeyboardLayout m_layout;
-    std::unique_ptr<FakePrompts> m_prompts;
+    std::unique_ptr<MainWindowFixture> m_windows;
 };
 
 QTEST_MAIN(MainWindowExtrasTest)

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window's files, edit commands, shortcuts and command states, over real temporary files.
-#include "app/Forms.h"
-#include "app/MainWindow.h"
-
-#include "ui/Application.h"
-#include "ui/testing/FakePrompts.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,26 +65,21 @@ class MainWindowFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
-
     void init() {
-        m_prompts = std::make_unique<FakePrompts>();
+        m_windows = std::make_unique<MainWindowFixture>();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_form = std::make_unique<TForm1>();
-        m_form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(MainWindowFixture::ShowMainWindow());
         m_upperChanges = 0;
-        auto original = m_form->FieldONE->OnChange;
-        m_form->FieldONE->OnChange = [this, original](QObject* sender) {
+        auto original = Form1->FieldONE->OnChange;
+        Form1->FieldONE->OnChange = [this, original](QObject* sender) {
             ++m_upperChanges;
             original(sender);
         };
     }
     void cleanup() {
-        m_form.reset();
+        m_windows.reset();
         m_dir.reset();
-        m_prompts.reset();
     }
 
     void saveThenLoad_data() {
@@ -117,20 +108,23 @@ private slots:
     void saveThenLoad() {
         QFETCH(std::string, text);
         QFETCH(std::string, loaded);
-        TForm1& f = *m_form;
-        f.FieldONE->SetText(text);
+        TForm1& f = *Form1;
+        // An empty field is saved the one way a person can: "Очистить все" keeps ToolButton3 enabled.
+        f.FieldONE->SetText(text.empty() ? "x"s : text);
+        if (text.empty())
+            MainWindowFixture::ChooseFromPopup(f.forRich1, f.N16);
         QCOMPARE(f.FieldONE->Text(), text);
         const QString path = m_dir->filePath(QStringLiteral("source.txt"));
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        f.ToolButton3Click(f.ToolButton3);
-        QCOMPARE(m_prompts->LastFileDialog()->title, f.SaveDialog1->Title());
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
+        QCOMPARE(m_windows->prompts().LastFileDialog()->title, QStringLiteral("Сохранить исходный текст"));
         QCOMPARE(ReadBytes(path), text);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("source.txt")});
 
         f.FieldONE->SetText("something else");
         m_upperChanges = 0;
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        f.ToolButton2Click(f.ToolButton2);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        QTest::mouseClick(f.ToolButton2, Qt::LeftButton);
         QCOMPARE(f.FieldONE->Text(), loaded);
         QCOMPARE(m_upperChanges, 1);
         QCOMPARE(f.But->isEnabled(), !loaded.empty());
@@ -152,10 +146,10 @@ private slots:
         QFETCH(std::string, shown);
         const QString path = m_dir->filePath(QStringLiteral("in.txt"));
         WriteBytes(path, file);
-        m_form->FieldONE->SetText("before");
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_form->N2Click(m_form->N2);
-        QCOMPARE(m_form->FieldONE->Text(), shown);
+        Form1->FieldONE->SetText("before");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        PressOnUpperField(Qt::Key_O);
+        QCOMPARE(Form1->FieldONE->Text(), shown);
     }
 
     // A 200 MiB file loads whole (its LFs becoming CR LF) and saves back byte for byte.
@@ -173,57 +167,58 @@ private slots:
                 QCOMPARE(file.write(block.data(), static_cast<qint64>(block.size())),
                          static_cast<qint64>(block.size()));
         }
-        TForm1& f = *m_form;
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        f.N2Click(f.N2);
+        TForm1& f = *Form1;
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        PressOnUpperField(Qt::Key_O);
         const std::size_t lines = static_cast<std::size_t>(blocks) * 13618;
         QCOMPARE(f.FieldONE->Text().size(), lines * 78);
         QCOMPARE(f.FieldONE->Text().substr(0, 80), std::string(76, 'x') + "\r\nxx");
         QVERIFY(f.But->isEnabled());
 
         const QString saved = m_dir->filePath(QStringLiteral("saved.txt"));
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, saved);
-        f.N6Click(f.N6);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, saved);
+        PressOnUpperField(Qt::Key_I);
         QCOMPARE(QFileInfo(saved).size(), static_cast<qint64>(lines * 78));
     }
 
     void loadingEqualTextRunsNoHandler() {
         const QString path = m_dir->filePath(QStringLiteral("same.txt"));
         WriteBytes(path, "line\nnext");
-        m_form->FieldONE->SetText("line\r\nnext");
+        Form1->FieldONE->SetText("line\r\nnext");
         m_upperChanges = 0;
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_form->N2Click(m_form->N2);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        PressOnUpperField(Qt::Key_O);
         QCOMPARE(m_upperChanges, 0);
     }
 
     void cancellingDoesNothing() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText("kept");
+        f.FieldTWO->SetText("result");
         f.RB->SetChecked(true);
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, std::nullopt);
-        f.N2Click(f.N2);
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, std::nullopt);
-        f.N3Click(f.N3);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, std::nullopt);
+        PressOnUpperField(Qt::Key_O);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, std::nullopt);
+        PressOnUpperField(Qt::Key_S);
         QCOMPARE(f.FieldONE->Text(), "kept"s);
         QVERIFY(QDir(m_dir->path()).isEmpty());
     }
 
     void lowerFieldNeedsOutputReady() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText("abc");
-        f.But->Click();
+        QTest::mouseClick(f.But, Qt::LeftButton);
         QVERIFY(f.RB->Checked());
         f.RB->SetChecked(false);
-        for (auto save : {&TForm1::N3Click, &TForm1::ToolButton4Click}) {
-            m_prompts->ExpectMessage(kSaveWarning);
-            (f.*save)(nullptr);
-        }
+        m_windows->prompts().ExpectMessage(kSaveWarning);
+        PressOnUpperField(Qt::Key_S);
+        m_windows->prompts().ExpectMessage(kSaveWarning);
+        QTest::mouseClick(f.ToolButton4, Qt::LeftButton);
         f.RB->SetChecked(true);
         const QString path = m_dir->filePath(QStringLiteral("out.vuz"));
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        f.ToolButton4Click(f.ToolButton4);
-        QCOMPARE(m_prompts->LastFileDialog()->title, f.SaveDialog2->Title());
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        QTest::mouseClick(f.ToolButton4, Qt::LeftButton);
+        QCOMPARE(m_windows->prompts().LastFileDialog()->title, QStringLiteral("Сохранить зашифрованный текст"));
         QCOMPARE(ReadBytes(path), "YWJj"s);
     }
 
@@ -243,12 +238,13 @@ private slots:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
         WriteBytes(m_dir->filePath(QStringLiteral("plain.txt")), "x");
         const QString path = m_dir->filePath(name);
-        m_form->FieldONE->SetText("kept");
+        Form1->FieldONE->SetText("kept");
         m_upperChanges = 0;
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason)));
-        RunGuarded([this] { m_form->N2Click(m_form->N2); });
-        QCOMPARE(m_form->FieldONE->Text(), "kept"s);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        m_windows->prompts().ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot open file \"%1\". %2.").arg(path, reason)));
+        PressOnUpperField(Qt::Key_O);
+        QCOMPARE(Form1->FieldONE->Text(), "kept"s);
         QCOMPARE(m_upperChanges, 0);
     }
 
@@ -258,9 +254,10 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("secret.txt"));
         WriteBytes(path, "x");
         QFile::setPermissions(path, QFileDevice::Permissions{});
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(path)));
-        RunGuarded([this] { m_form->N2Click(m_form->N2); });
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        m_windows->prompts().ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(path)));
+        PressOnUpperField(Qt::Key_O);
     }
 
     void saveErrorsKeepOldFiles_data() {
@@ -287,10 +284,11 @@ private slots:
             QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         const QString path = m_dir->filePath(name);
-        m_form->FieldONE->SetText("new text");
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason)));
-        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+        Form1->FieldONE->SetText("new text");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        m_windows->prompts().ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot create file \"%1\". %2.").arg(path, reason)));
+        PressOnUpperField(Qt::Key_I);
 
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         QCOMPARE(ReadBytes(m_dir->filePath(QStringLiteral("old.txt"))), "old"s);
@@ -304,11 +302,11 @@ private slots:
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("locked")));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QString path = folder + QStringLiteral("/out.txt");
-        m_form->FieldONE->SetText("x");
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        m_prompts->ExpectMessage(
+        Form1->FieldONE->SetText("x");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        m_windows->prompts().ExpectMessage(
             ErrorReport(QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(path)));
-        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+        PressOnUpperField(Qt::Key_I);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
@@ -317,9 +315,9 @@ private slots:
     void failingWriteKeepsOldFile() {
         const QString path = m_dir->filePath(QStringLiteral("big.txt"));
         WriteBytes(path, "the old contents");
-        m_form->FieldONE->SetText(std::string(100000, 'z'));
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Stream write error.")));
+        Form1->FieldONE->SetText(std::string(100000, 'z'));
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        m_windows->prompts().ExpectMessage(ErrorReport(QStringLiteral("Stream write error.")));
 
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -327,7 +325,7 @@ private slots:
         rlimit small = saved;
         small.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        RunGuarded([this] { m_form->N6Click(m_form->N6); });
+        PressOnUpperField(Qt::Key_I);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
 
@@ -343,9 +341,9 @@ private slots:
         const QFileDevice::Permissions before = QFile::permissions(target);
         const QString link = m_dir->filePath(QStringLiteral("link.txt"));
         QVERIFY(QFile::link(target, link));
-        m_form->FieldONE->SetText("new");
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, link);
-        m_form->N6Click(m_form->N6);
+        Form1->FieldONE->SetText("new");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, link);
+        PressOnUpperField(Qt::Key_I);
         QCOMPARE(ReadBytes(target), "new"s);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFile::permissions(target), before);
@@ -353,14 +351,14 @@ private slots:
 
     void oddPathRoundTrip() {
         const QString path = m_dir->filePath(QStringLiteral("папка с 'кавычками' \"и\" пробелами.txt"));
-        m_form->FieldONE->SetText("\xCF\xF0\xE8\xE2\xE5\xF2");
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
-        m_form->N6Click(m_form->N6);
+        Form1->FieldONE->SetText("\xCF\xF0\xE8\xE2\xE5\xF2");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
+        PressOnUpperField(Qt::Key_I);
         QCOMPARE(ReadBytes(path), "\xCF\xF0\xE8\xE2\xE5\xF2"s);
-        m_form->FieldONE->SetText("other");
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_form->N2Click(m_form->N2);
-        QCOMPARE(m_form->FieldONE->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2"s);
+        Form1->FieldONE->SetText("other");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        PressOnUpperField(Qt::Key_O);
+        QCOMPARE(Form1->FieldONE->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2"s);
     }
 
     void dropLoadsFirstFileAnywhere_data() {
@@ -377,7 +375,7 @@ private slots:
         WriteBytes(second, "second");
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
-        auto* widget = m_form->findChild<QWidget*>(target);
+        auto* widget = Form1->findChild<QWidget*>(target);
         QVERIFY(widget);
         const QPointF at(widget->width() / 2, widget->height() / 2);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -385,8 +383,8 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &drop);
-        QCOMPARE(m_form->FieldONE->Text(), "first\r\nfile"s);
-        QVERIFY(m_form->FieldTWO->IsEmpty());
+        QCOMPARE(Form1->FieldONE->Text(), "first\r\nfile"s);
+        QVERIFY(Form1->FieldTWO->IsEmpty());
     }
 
     void dropOfMissingFileIsReported() {
@@ -394,58 +392,59 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_form->FieldONE, &enter);
+        QApplication::sendEvent(Form1->FieldONE, &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        m_prompts->ExpectMessage(ErrorReport(QStringLiteral("Cannot open file \"%1\". File name too long.").arg(path)));
-        QApplication::sendEvent(m_form->FieldONE, &drop);
-        QVERIFY(m_form->FieldONE->IsEmpty());
+        m_windows->prompts().ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot open file \"%1\". File name too long.").arg(path)));
+        QApplication::sendEvent(Form1->FieldONE, &drop);
+        QVERIFY(Form1->FieldONE->IsEmpty());
     }
 
     void editCommandsActOnTheirField() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText("upper");
         f.FieldTWO->SetText("lower");
-        f.N17Click(nullptr);
-        f.N12Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N17);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N12);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("upper"));
-        f.N25Click(nullptr);
-        f.N19Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich2, f.N25);
+        MainWindowFixture::ChooseFromPopup(f.forRich2, f.N19);
         QVERIFY(f.FieldTWO->IsEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("lower"));
-        f.N21Click(nullptr);
-        f.N21Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich2, f.N21);
+        MainWindowFixture::ChooseFromPopup(f.forRich2, f.N21);
         QCOMPARE(f.FieldTWO->Text(), "lowerlower"s);
-        f.N17Click(nullptr);
-        f.N14Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N17);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N14);
         QVERIFY(f.FieldONE->IsEmpty());
         QCOMPARE(f.FieldTWO->Text(), "lowerlower"s);
     }
 
     void popupStatesFollowFieldAndClipboard() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QGuiApplication::clipboard()->clear();
-        f.forRich1->OnChange(f.forRich1, nullptr, false);
+        MainWindowFixture::OpenPopup(f.forRich1)->hide();
         for (TMenuItem* item : {f.N9, f.N11, f.N12, f.N13, f.N14, f.N16, f.N17})
             QVERIFY2(!item->Enabled(), qPrintable(item->objectName()));
         f.FieldONE->SetText("abc");
-        f.N17Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N17);
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
-        f.forRich1->OnChange(f.forRich1, nullptr, false);
+        MainWindowFixture::OpenPopup(f.forRich1)->hide();
         for (TMenuItem* item : {f.N9, f.N11, f.N12, f.N13, f.N14, f.N16, f.N17})
             QVERIFY2(item->Enabled(), qPrintable(item->objectName()));
         QVERIFY(!f.N24->Enabled() && !f.N19->Enabled());
     }
 
     void clearAllKeepsStates() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText("abc");
-        f.But->Click();
+        QTest::mouseClick(f.But, Qt::LeftButton);
         m_upperChanges = 0;
-        f.N16Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich1, f.N16);
         QVERIFY(f.FieldONE->IsEmpty());
         QCOMPARE(m_upperChanges, 0);
         QVERIFY(f.But->isEnabled() && f.ToolButton3->isEnabled() && f.RB->Checked());
-        f.N24Click(nullptr);
+        MainWindowFixture::ChooseFromPopup(f.forRich2, f.N24);
         QVERIFY(f.FieldTWO->IsEmpty());
         QVERIFY(f.ToolButton4->isEnabled() && f.RB->Checked());
     }
@@ -453,7 +452,7 @@ private slots:
     // Keys sent to a field go to its popup menu, whose states are computed first; the main menu's
     // Ctrl+I and Ctrl+S follow the fields at once.
     void shortcutRouting() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QGuiApplication::clipboard()->clear();
         QTest::keyClicks(f.FieldONE, QStringLiteral("hello"));
         QTest::keyClick(f.FieldONE, Qt::Key_A, Qt::ControlModifier);
@@ -471,17 +470,17 @@ private slots:
         QCOMPARE(f.FieldONE->Text(), "hello"s);
 
         const QString path = m_dir->filePath(QStringLiteral("typed.txt"));
-        m_prompts->ExpectFileDialog(FileDialogKind::Save, path);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, path);
         QTest::keyClick(f.FieldONE, Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(ReadBytes(path), "hello"s);
         QTest::keyClick(f.FieldTWO, Qt::Key_V, Qt::ControlModifier);
-        m_prompts->ExpectMessage(kSaveWarning);
+        m_windows->prompts().ExpectMessage(kSaveWarning);
         QTest::keyClick(f.FieldTWO, Qt::Key_S, Qt::ControlModifier);
     }
 
     // A shortcut whose item is disabled is used up: neither the command nor the field acts.
     void disabledShortcutIsUsedUp() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QTest::keyClick(f.FieldONE, Qt::Key_I, Qt::ControlModifier); // N6 disabled: no dialog
         QTest::keyClick(f.FieldONE, Qt::Key_S, Qt::ControlModifier); // N3 disabled: no warning
         QTest::keyClicks(f.FieldONE, QStringLiteral("ab"));
@@ -512,37 +511,39 @@ private slots:
         QFETCH(int, key);
         QFETCH(FileDialogKind, dialog);
         QFETCH(QString, report);
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QTest::keyClicks(f.FieldONE, QStringLiteral("abc"));
-        f.But->Click();
+        QTest::mouseClick(f.But, Qt::LeftButton);
         QVERIFY(f.RB->Checked());
         const QString path = m_dir->filePath(QStringLiteral("nowhere/file.txt"));
-        m_prompts->ExpectFileDialog(dialog, path);
-        m_prompts->ExpectMessage(ErrorReport(report.arg(path)));
+        m_windows->prompts().ExpectFileDialog(dialog, path);
+        m_windows->prompts().ExpectMessage(ErrorReport(report.arg(path)));
         QTest::keyClick(f.FieldONE, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(m_prompts->Pending(), 0);
+        QCOMPARE(m_windows->prompts().Pending(), 0);
         QCOMPARE(f.FieldONE->Text(), "abc"s);
         QCOMPARE(f.FieldTWO->Text(), "YWJj"s);
     }
 
     void triggerPhraseShowsAboutMessage() {
-        const MessagePrompt about{AboutMessageText(), QStringLiteral("О программе Voduvi..."), MessageIcon::Information,
-                                  MessageButtons::Ok};
-        m_prompts->ExpectMessage(about);
-        m_form->FieldONE->SetText("Nsdpyvvyp gopfw");
-        m_form->FieldONE->SetText("Nsdpyvvyp gopfw\r\n");
+        const MessagePrompt about{
+            QStringLiteral("Voduvi - программа для шифрования текста\r\nАвтор: команда Voduvi, 2026"),
+            QStringLiteral("О программе Voduvi..."), MessageIcon::Information, MessageButtons::Ok};
+        m_windows->prompts().ExpectMessage(about);
+        Form1->FieldONE->SetText("Nsdpyvvyp gopfw");
+        Form1->FieldONE->SetText("Nsdpyvvyp gopfw\r\n");
         const QString path = m_dir->filePath(QStringLiteral("phrase.txt"));
         WriteBytes(path, "Nsdpyvvyp gopfw");
-        m_prompts->ExpectFileDialog(FileDialogKind::Open, path);
-        m_prompts->ExpectMessage(about);
-        m_form->N2Click(m_form->N2);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        m_windows->prompts().ExpectMessage(about);
+        PressOnUpperField(Qt::Key_O);
     }
 
 private:
-    TApplication m_application;
-    std::unique_ptr<FakePrompts> m_prompts;
+    // The key with Ctrl, typed into the upper field: Ctrl+O opens, Ctrl+I and Ctrl+S save.
+    static void PressOnUpperField(Qt::Key key) { QTest::keyClick(Form1->FieldONE, key, Qt::ControlModifier); }
+
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindowFixture> m_windows;
     int m_upperChanges = 0;
 };
 

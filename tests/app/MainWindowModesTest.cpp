@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/MainWindow.h"
-
-#include "app/Forms.h"
-#include "app/dialogs/Unit4.h"
+#include "support/MainWindowFixture.h"
 #include "support/ModeStates.h"
-#include "ui/Application.h"
-#include "ui/testing/FakePrompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,21 +21,12 @@ class MainWindowModesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
-
     void init() {
-        m_prompts = std::make_unique<FakePrompts>();
-        Form1 = new TForm1;
-        setting = new Tsetting;
+        m_windows = std::make_unique<MainWindowFixture>();
+        QVERIFY(MainWindowFixture::ShowMainWindow());
     }
 
-    void cleanup() {
-        delete setting;
-        setting = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-        m_prompts.reset();
-    }
+    void cleanup() { m_windows.reset(); }
 
     void switchWritesTheModeColumn_data() {
         QTest::addColumn<Mode>("from");
@@ -62,7 +48,7 @@ private slots:
         SwitchTo(from);
         for (TRadioButton* button : Form1->findChildren<TRadioButton*>())
             if (method && button->isEnabled() && MethodOf(button) == method)
-                button->SetChecked(true);
+                MainWindowFixture::ClickMethod(button);
         QCOMPARE(MethodCode, method ? method : 1);
         // An encryption switch must clear a set flag, a decryption switch set a clear one.
         Form1->RB->SetChecked(to == Mode::Encryption);
@@ -121,7 +107,7 @@ private slots:
     void encryptionSwitchClearsTheFlagWithTextLeft() {
         SwitchTo(Mode::Decryption);
         Form1->FieldONE->SetText("text");
-        Form1->But->Click();
+        QTest::mouseClick(Form1->But, Qt::LeftButton);
         QVERIFY(Form1->RB->Checked());
         SwitchTo(Mode::Encryption);
         QVERIFY(!Form1->RB->Checked());
@@ -129,11 +115,12 @@ private slots:
     }
 
 private:
+    // The work menu's items, as ToolButton12's drop-down offers them.
     static void SwitchTo(Mode mode) {
         if (mode == Mode::Encryption)
-            Form1->Coder->Click();
+            Form1->Coder->Action()->trigger();
         else if (mode == Mode::Decryption)
-            Form1->DeCoder->Click();
+            Form1->DeCoder->Action()->trigger();
     }
 
     static int MethodOf(const TRadioButton* button) {
@@ -141,8 +128,7 @@ private:
         return index <= 4 ? index : index + 6;
     }
 
-    TApplication m_application;
-    std::unique_ptr<FakePrompts> m_prompts;
+    std::unique_ptr<MainWindowFixture> m_windows;
 };
 
 QTEST_MAIN(MainWindowModesTest)

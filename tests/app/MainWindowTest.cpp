@@ -1,9 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/MainWindow.h"
-#include "app/Forms.h"
-
-#include "ui/Application.h"
-#include "ui/testing/FakePrompts.h"
+#include "support/MainWindowFixture.h"
 
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
@@ -45,27 +41,20 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
-
     void init() {
-        m_prompts = std::make_unique<FakePrompts>();
-        m_form = std::make_unique<TForm1>();
-        m_form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_windows = std::make_unique<MainWindowFixture>();
+        QVERIFY(MainWindowFixture::ShowMainWindow());
         m_lowerChanges = 0;
-        auto original = m_form->FieldTWO->OnChange;
-        m_form->FieldTWO->OnChange = [this, original](QObject* sender) {
+        auto original = Form1->FieldTWO->OnChange;
+        Form1->FieldTWO->OnChange = [this, original](QObject* sender) {
             ++m_lowerChanges;
             original(sender);
         };
     }
-    void cleanup() {
-        m_form.reset();
-        m_prompts.reset();
-    }
+    void cleanup() { m_windows.reset(); }
 
     void createdState() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QCOMPARE(f.Caption(), QStringLiteral("Voduvi"));
         QCOMPARE(f.Client()->size(), QSize(455, 245));
         QCOMPARE(MethodCode, 1);
@@ -110,7 +99,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        auto* widget = m_form->findChild<QWidget*>(name);
+        auto* widget = Form1->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
         if (auto* box = qobject_cast<QGroupBox*>(widget))
@@ -146,16 +135,16 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, width);
         QFETCH(QString, hint);
-        auto* button = m_form->ToolBar1->findChild<TToolButton*>(name);
+        auto* button = Form1->ToolBar1->findChild<TToolButton*>(name);
         QVERIFY(button);
-        const int firstLeft = m_form->ToolButton1->x();
+        const int firstLeft = Form1->ToolButton1->x();
         QCOMPARE(button->x() - firstLeft, left);
         QCOMPARE(button->width(), width);
         QCOMPARE(button->Hint(), hint);
     }
 
     void menusAndFonts() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QCOMPARE(f.N2->Action()->text(), QStringLiteral("Открыть\tCtrl+O"));
         QVERIFY(f.N2->Action()->font().bold());
         QCOMPARE(f.N6->Action()->text(), QStringLiteral("Сохранить исходный текст\tCtrl+I"));
@@ -172,10 +161,12 @@ private slots:
         QCOMPARE(f.FieldONE->font().pixelSize(), 11);
         QCOMPARE(f.SaveDialog2->Title(), QStringLiteral("Сохранить зашифрованный текст"));
         QCOMPARE(f.OpenDialog1->Filter(), QStringLiteral("Текстовые файлы (*.txt)|*.txt"));
+        QCOMPARE(f.SaveDialog1->Filter(), QStringLiteral("Текстовые файлы (*.txt)|*.txt"));
+        QCOMPARE(f.SaveDialog2->Filter(), QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz"));
     }
 
     void tabOrder() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QWidget* const order[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
                                   f.RadioButton5, f.RadioButton6, f.RadioButton7, f.RadioButton8,
                                   f.FieldTWO,     f.FieldONE,     f.But};
@@ -189,7 +180,7 @@ private slots:
 
     // "Has text" means "not empty": a leading space or line break, "+" or "0" is text.
     void typingIntoTheUpperFieldEnablesProcess() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->setFocus();
         QTest::keyClick(f.FieldONE, Qt::Key_Space);
         QVERIFY(f.But->isEnabled() && f.ToolButton3->isEnabled());
@@ -224,9 +215,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(std::string, input);
         QFETCH(Convert, convert);
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         auto* button = f.findChild<TRadioButton*>(radio);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, 8));
+        MainWindowFixture::ClickMethod(button);
         QCOMPARE(MethodCode, code);
         QCOMPARE(f.But->Caption(), code < 10 ? QStringLiteral("Шифровать") : QStringLiteral("Дешифровать"));
         f.FieldONE->SetText(input);
@@ -238,33 +229,33 @@ private slots:
     }
 
     void theBase64OfAKnownText() {
-        TForm1& f = *m_form;
-        f.RadioButton1->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton1);
         QTest::keyClicks(f.FieldONE, QStringLiteral("Hello"));
         QTest::mouseClick(f.But, Qt::LeftButton);
         QCOMPARE(f.FieldTWO->Text(), "SGVsbG8="s);
     }
 
     void upperFieldIsPassedWithCrLf() {
-        TForm1& f = *m_form;
-        f.RadioButton1->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton1);
         QTest::keyClicks(f.FieldONE, QStringLiteral("a"));
         QTest::keyClick(f.FieldONE, Qt::Key_Return);
         QTest::keyClicks(f.FieldONE, QStringLiteral("b"));
         QTest::mouseClick(f.But, Qt::LeftButton);
-        QCOMPARE(f.FieldTWO->Text(), TIdEncoderMIME(nullptr).EncodeText("a\r\nb"));
+        QCOMPARE(f.FieldTWO->Text(), "YQ0KYg=="s); // "a", CR LF, "b"
     }
 
     void decodingErrorIsReportedAndChangesNothingElse() {
-        TForm1& f = *m_form;
-        f.RadioButton5->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton5);
         f.FieldTWO->SetText("before");
         f.FieldONE->SetText("YWJj!!!!");
         m_lowerChanges = 0;
-        m_prompts->ExpectMessage({QStringLiteral("Invalid character in DecodeToStream."), QStringLiteral("Voduvi"),
-                                  MessageIcon::Error, MessageButtons::Ok});
+        m_windows->prompts().ExpectMessage({QStringLiteral("Invalid character in DecodeToStream."),
+                                            QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok});
         QTest::mouseClick(f.But, Qt::LeftButton);
-        QCOMPARE(m_prompts->Pending(), 0);
+        QCOMPARE(m_windows->prompts().Pending(), 0);
         QCOMPARE(f.FieldTWO->Text(), "before"s);
         QCOMPARE(m_lowerChanges, 0);
         QVERIFY(f.RB->Checked());
@@ -272,8 +263,8 @@ private slots:
     }
 
     void pressingProcessTwiceDoesNotReassign() {
-        TForm1& f = *m_form;
-        f.RadioButton1->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton1);
         f.FieldONE->SetText("abc");
         QTest::mouseClick(f.But, Qt::LeftButton);
         QTest::mouseClick(f.But, Qt::LeftButton);
@@ -283,8 +274,8 @@ private slots:
 
     // The part before a NUL is shown; it never equals the whole result, so every press assigns.
     void resultWithNulShowsThePartBeforeIt() {
-        TForm1& f = *m_form;
-        f.RadioButton5->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton5);
         f.FieldONE->SetText("YQBi"); // "a", NUL, "b"
         QTest::mouseClick(f.But, Qt::LeftButton);
         QTest::mouseClick(f.But, Qt::LeftButton);
@@ -293,7 +284,7 @@ private slots:
     }
 
     void anUnknownMethodCodeOnlyChecksTheFlag() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText("abc");
         MethodCode = 7;
         QTest::mouseClick(f.But, Qt::LeftButton);
@@ -316,20 +307,20 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, caption);
         QFETCH(int, code);
-        auto* box = m_form->findChild<TGroupBox*>(group);
+        auto* box = Form1->findChild<TGroupBox*>(group);
         TRadioButton* target = nullptr;
         for (TRadioButton* radio : box->findChildren<TRadioButton*>())
             if (radio->Caption() == caption)
                 target = radio;
         QVERIFY(target);
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(7, 8));
+        MainWindowFixture::ClickMethod(target);
         QCOMPARE(MethodCode, code);
     }
 
     void aRadioButtonUnchecksTheOtherGroup() {
-        TForm1& f = *m_form;
-        f.RadioButton2->SetChecked(true);
-        f.RadioButton8->SetChecked(true);
+        TForm1& f = *Form1;
+        MainWindowFixture::ClickMethod(f.RadioButton2);
+        MainWindowFixture::ClickMethod(f.RadioButton8);
         QVERIFY(!f.RadioButton2->Checked());
         QCOMPARE(MethodCode, 14);
         QCOMPARE(f.But->Caption(), QStringLiteral("Дешифровать"));
@@ -340,7 +331,7 @@ private slots:
     }
 
     void mainMenuFollowsTheFieldsWhenItReports() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         f.FieldONE->SetText(" ");
         QVERIFY(!f.N6->Enabled());
         f.MainMenu1->Loaded();
@@ -348,15 +339,13 @@ private slots:
     }
 
     void exitClosesTheWindow() {
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         QTest::mouseClick(f.ToolButton11, Qt::LeftButton);
         QVERIFY(!f.isVisible());
     }
 
 private:
-    TApplication m_application;
-    std::unique_ptr<FakePrompts> m_prompts;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindowFixture> m_windows;
     int m_lowerChanges = 0;
 };
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A coder that fails in an unexpected way during Process: the default error report shows it and
 // the program goes on, with the lower field and the output-ready flag as a decoding error leaves them.
-#include "app/MainWindow.h"
-
-#include "ui/Application.h"
-#include "ui/testing/FakePrompts.h"
+#include "support/MainWindowFixture.h"
 
 #include "codecs/IdCoderMIME.h"
 
@@ -51,18 +48,11 @@ class ProcessFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_application.SetTitle(QStringLiteral("Voduvi")); }
-
     void init() {
-        m_prompts = std::make_unique<FakePrompts>();
-        m_form = std::make_unique<TForm1>();
-        m_form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_windows = std::make_unique<MainWindowFixture>();
+        QVERIFY(MainWindowFixture::ShowMainWindow());
     }
-    void cleanup() {
-        m_form.reset();
-        m_prompts.reset();
-    }
+    void cleanup() { m_windows.reset(); }
 
     void unexpectedExceptionsReachTheReport_data() {
         QTest::addColumn<bool>("encoding");
@@ -81,7 +71,7 @@ private slots:
         QFETCH(bool, encoding);
         QFETCH(Failure, fail);
         QFETCH(QString, report);
-        TForm1& f = *m_form;
+        TForm1& f = *Form1;
         TIdEncoderMIME* workingEncoder = f.IdEncoderMIME1;
         TIdDecoderMIME* workingDecoder = f.IdDecoderMIME1;
         std::unique_ptr<TComponent> failing;
@@ -89,20 +79,20 @@ private slots:
             auto* encoder = new FailingEncoder(nullptr, fail);
             failing.reset(encoder);
             f.IdEncoderMIME1 = encoder;
-            f.RadioButton1->SetChecked(true);
+            MainWindowFixture::ClickMethod(f.RadioButton1);
         } else {
             auto* decoder = new FailingDecoder(nullptr, fail);
             failing.reset(decoder);
             f.IdDecoderMIME1 = decoder;
-            f.RadioButton5->SetChecked(true);
+            MainWindowFixture::ClickMethod(f.RadioButton5);
         }
         f.FieldTWO->SetText("before");
         f.FieldONE->SetText("YWJj");
         f.RB->SetChecked(false);
 
-        m_prompts->ExpectMessage({report, QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok});
+        m_windows->prompts().ExpectMessage({report, QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok});
         QTest::mouseClick(f.But, Qt::LeftButton);
-        QCOMPARE(m_prompts->Pending(), 0);
+        QCOMPARE(m_windows->prompts().Pending(), 0);
         QCOMPARE(f.FieldTWO->Text(), "before"s);
         QVERIFY(f.RB->Checked());
 
@@ -114,9 +104,7 @@ private slots:
     }
 
 private:
-    TApplication m_application;
-    std::unique_ptr<FakePrompts> m_prompts;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindowFixture> m_windows;
 };
 
 QTEST_MAIN(ProcessFailureTest)

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         // Text in the upper field and a processed result in the lower one enable both saves.
         m_form->FieldONE->SetText("abc");
-        m_form->But->Click();
+        QTest::mouseClick(m_form->But, Qt::LeftButton);
         QVERIFY(m_form->RB->Checked());
     }
     void cleanup() { m_form.reset(); }

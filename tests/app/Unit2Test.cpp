@@ -83,18 +83,22 @@ private slots:
     }
 
     void everyCloseBeforeTheStartButtonIsRefused() {
-        QTimer::singleShot(0, m_form.get(), [this] {
+        bool visibleAfterCloses = false;
+        bool mayCloseAfterCloses = true;
+        QTimer::singleShot(0, m_form.get(), [&] {
             m_form->Close(); // a close command
             m_form->close(); // the window manager's close (Alt+F4, a close message)
             m_form->SetModalResult(mrCancel);
             QCoreApplication::processEvents();
-            QVERIFY(m_form->isVisible());
-            QVERIFY(!m_form->MayClose());
+            visibleAfterCloses = m_form->isVisible();
+            mayCloseAfterCloses = m_form->MayClose();
             // Now the only way out.
             QTest::mouseClick(m_form->Coder, Qt::LeftButton);
             QTest::mouseClick(m_form->Button1, Qt::LeftButton);
         });
         m_form->ShowModal();
+        QVERIFY(visibleAfterCloses);
+        QVERIFY(!mayCloseAfterCloses);
         QVERIFY(!m_form->isVisible());
         QVERIFY(m_form->MayClose());
     }
@@ -119,22 +123,6 @@ private slots:
         m_form->ShowModal();
         QVERIFY(!m_form->isVisible());
         QCOMPARE(MainWindowState(), expected);
-    }
-
-    void mainWindowReadsTheSameAsAfterItsOwnModeSwitch_data() {
-        QTest::addColumn<bool>("decryption");
-        QTest::newRow("Шифрование") << false;
-        QTest::newRow("Дешифрование") << true;
-    }
-
-    void mainWindowReadsTheSameAsAfterItsOwnModeSwitch() {
-        QFETCH(bool, decryption);
-        (decryption ? m_form->DeCoder : m_form->Coder)->SetChecked(true);
-        m_form->Button1->Click();
-        const QStringList afterChooser = MainWindowState();
-
-        (decryption ? Form1->DeCoder : Form1->Coder)->Click();
-        QCOMPARE(MainWindowState(), afterChooser);
     }
 
 private:

@@ -138,12 +138,14 @@ private slots:
 
     void closerEndsTheModalRunAndReopeningShowsItUnchanged() {
         for (int opening = 0; opening < 2; ++opening) {
-            QTimer::singleShot(0, m_form.get(), [this] {
-                QVERIFY(m_form->isVisible());
+            bool visibleWhileRunning = false;
+            QTimer::singleShot(0, m_form.get(), [&] {
+                visibleWhileRunning = m_form->isVisible();
                 QTest::mouseMove(m_form->LabelURL1, QPoint(4, 4));
                 QTest::mouseClick(m_form->closer, Qt::LeftButton);
             });
             m_form->ShowModal();
+            QVERIFY(visibleWhileRunning);
             QVERIFY(!m_form->isVisible());
             QCOMPARE(shownColor(m_form->LabelURL1), QColor(0, 0, 0));
             QVERIFY(!m_form->LabelURL1->font().underline());

@@ -114,12 +114,16 @@ private slots:
         m_form->ShowModal();
         QVERIFY(!m_form->isVisible());
 
-        QTimer::singleShot(0, m_form.get(), [this] {
-            QVERIFY(m_form->Fieldset->Checked());
-            QVERIFY(!m_form->ToolBarset->Checked());
+        bool fieldsetOnReopening = false;
+        bool toolBarsetOnReopening = true;
+        QTimer::singleShot(0, m_form.get(), [&] {
+            fieldsetOnReopening = m_form->Fieldset->Checked();
+            toolBarsetOnReopening = m_form->ToolBarset->Checked();
             QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
         });
         m_form->ShowModal();
+        QVERIFY(fieldsetOnReopening);
+        QVERIFY(!toolBarsetOnReopening);
         QVERIFY(!m_form->isVisible());
         QVERIFY(Form1->ToolBar1->isHidden());
     }

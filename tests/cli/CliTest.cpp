@@ -203,7 +203,7 @@ TEST_F(Cli, EmptyInputGivesEachMethodsEmptyForm) {
     }
 }
 
-TEST_F(Cli, NewMethodsShareTheFileAndArgumentErrors) {
+TEST_F(Cli, UueXxeAndQpReportAMissingFileAndAnExtraArgument) {
     for (const std::string method : {"uue", "xxe", "qp"}) {
         const CliRun missing = Invoke("decode " + method + " " + (m_dir / "missing.vuz").string());
         EXPECT_EQ(missing.exitCode, 1) << method;

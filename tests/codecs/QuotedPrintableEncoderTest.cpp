@@ -63,15 +63,11 @@ TEST(QuotedPrintableEncode, WorkedExamples) {
 }
 
 TEST(QuotedPrintableEncode, EveryByteAlone) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     for (int b = 0; b < 256; ++b) {
         const std::string text(1, static_cast<char>(b));
-        std::string expected;
-        if ((b >= 0x21 && b <= 0x7E && b != '=') || b == '\r' || b == '\n') {
-            expected = text;
-        } else {
-            const auto escape = QuotedPrintable::HexEscape(static_cast<unsigned char>(b));
-            expected.assign(escape.begin(), escape.end());
-        }
+        const bool literal = (b >= 0x21 && b <= 0x7E && b != '=') || b == '\r' || b == '\n';
+        const std::string expected = literal ? text : std::string{'=', kHexDigits[b >> 4], kHexDigits[b & 15]};
         EXPECT_EQ(Encode(text), expected) << "byte " << b;
     }
     EXPECT_EQ(QuotedPrintable::HexEscape(0x0A), (std::array<char, 3>{'=', '0', 'A'}));

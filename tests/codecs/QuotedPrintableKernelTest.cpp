@@ -31,8 +31,11 @@ std::string Encode(const TKernel& kernel, const std::string& bytes) {
     return TIdEncoderQuotedPrintable(nullptr).EncodeText(bytes);
 }
 
-// Straight from the rules, a byte at a time.
+// Straight from the rules, a byte at a time: an escape is "=" and two uppercase hex digits; a line
+// that holds more than 71 characters is closed with a soft line break.
 std::string ReferenceEncode(const std::string& bytes) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    constexpr int kLongestOpenLine = 71;
     const auto isLineBreak = [](char c) { return c == '\r' || c == '\n'; };
     std::string text;
     int lineLength = 0;
@@ -40,11 +43,11 @@ std::string ReferenceEncode(const std::string& bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         const bool blankKept = (b == '\t' || b == ' ') && i + 1 < bytes.size() && !isLineBreak(bytes[i + 1]);
         const bool literal = (b >= 0x21 && b <= 0x7E && b != '=') || isLineBreak(bytes[i]) || blankKept;
-        const auto escape = QuotedPrintable::HexEscape(b);
-        const std::string piece = literal ? std::string(1, bytes[i]) : std::string(escape.data(), 3);
+        const std::string piece =
+            literal ? std::string(1, bytes[i]) : std::string{'=', kHexDigits[b >> 4], kHexDigits[b & 15]};
         text += piece;
         lineLength += static_cast<int>(piece.size());
-        if (lineLength > QuotedPrintable::kMaxOpenLine) {
+        if (lineLength > kLongestOpenLine) {
             text += "=\r\n";
             lineLength = 0;
         }

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// Everything a work-mode switch writes in the main window, read back as "target=value" lines so that
-// a failure names what differs; and those lines as each mode must leave them.
+// Everything that putting the main window into a work mode writes, read back as "target=value"
+// lines so that a failure names what differs; and those lines as each mode must leave them.
 
 inline QStringList ModeState(const TForm1& f) {
     QStringList state;
@@ -30,39 +30,47 @@ inline QStringList ModeState(const TForm1& f) {
 }
 
 inline QStringList ExpectedModeState(bool encryption) {
-    const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt");
-    const QString encodedFilter = QStringLiteral("Зашифрованные файлы (*.vuz)|*.vuz");
-    QStringList state;
-    for (int i = 1; i <= 8; ++i) {
-        const bool enabled = (i <= 4) == encryption;
-        const bool checked = i == (encryption ? 1 : 5);
-        state << QStringLiteral("RadioButton%1 enabled=%2 checked=%3").arg(i).arg(enabled ? 1 : 0).arg(checked ? 1 : 0);
-    }
     if (encryption)
-        return state << "MethodCode=1"
-                     << "But=Шифровать"
-                     << "Coder=1"
-                     << "DeCoder=0"
-                     << "OpenDialog1=" + textFilter + " / Открыть файл"
-                     << "Label1=Введите или откройте текст для шифрования..."
-                     << "N3=Сохранить зашифрованный текст"
-                     << "N6=Сохранить исходный текст"
-                     << "ToolButton3=Сохранить исходный текст (Ctrl+I)"
-                     << "ToolButton4=Сохранить зашифрованный текст (Ctrl+S)"
-                     << "SaveDialog1=" + textFilter + " / Сохранить исходный текст"
-                     << "SaveDialog2=" + encodedFilter + " / Сохранить зашифрованный текст"
-                     << "RB=0";
-    return state << "MethodCode=11"
-                 << "But=Дешифровать"
-                 << "Coder=0"
-                 << "DeCoder=1"
-                 << "OpenDialog1=" + encodedFilter + " / Открыть зашифрованный файл"
-                 << "Label1=Введите или откройте текст для дешифрования..."
-                 << "N3=Сохранить расшифрованный текст"
-                 << "N6=Сохранить зашифрованный текст"
-                 << "ToolButton3=Сохранить зашифрованный текст (Ctrl+I)"
-                 << "ToolButton4=Сохранить расшифрованный текст (Ctrl+S)"
-                 << "SaveDialog1=" + encodedFilter + " / Сохранить зашифрованный текст"
-                 << "SaveDialog2=" + textFilter + " / Сохранить расшифрованный текст"
-                 << "RB=1";
+        return {"RadioButton1 enabled=1 checked=1",
+                "RadioButton2 enabled=1 checked=0",
+                "RadioButton3 enabled=1 checked=0",
+                "RadioButton4 enabled=1 checked=0",
+                "RadioButton5 enabled=0 checked=0",
+                "RadioButton6 enabled=0 checked=0",
+                "RadioButton7 enabled=0 checked=0",
+                "RadioButton8 enabled=0 checked=0",
+                "MethodCode=1",
+                "But=Шифровать",
+                "Coder=1",
+                "DeCoder=0",
+                "OpenDialog1=Текстовые файлы (*.txt)|*.txt / Открыть файл",
+                "Label1=Введите или откройте текст для шифрования...",
+                "N3=Сохранить зашифрованный текст",
+                "N6=Сохранить исходный текст",
+                "ToolButton3=Сохранить исходный текст (Ctrl+I)",
+                "ToolButton4=Сохранить зашифрованный текст (Ctrl+S)",
+                "SaveDialog1=Текстовые файлы (*.txt)|*.txt / Сохранить исходный текст",
+                "SaveDialog2=Зашифрованные файлы (*.vuz)|*.vuz / Сохранить зашифрованный текст",
+                "RB=0"};
+    return {"RadioButton1 enabled=0 checked=0",
+            "RadioButton2 enabled=0 checked=0",
+            "RadioButton3 enabled=0 checked=0",
+            "RadioButton4 enabled=0 checked=0",
+            "RadioButton5 enabled=1 checked=1",
+            "RadioButton6 enabled=1 checked=0",
+            "RadioButton7 enabled=1 checked=0",
+            "RadioButton8 enabled=1 checked=0",
+            "MethodCode=11",
+            "But=Дешифровать",
+            "Coder=0",
+            "DeCoder=1",
+            "OpenDialog1=Зашифрованные файлы (*.vuz)|*.vuz / Открыть зашифрованный файл",
+            "Label1=Введите или откройте текст для дешифрования...",
+            "N3=Сохранить расшифрованный текст",
+            "N6=Сохранить зашифрованный текст",
+            "ToolButton3=Сохранить зашифрованный текст (Ctrl+I)",
+            "ToolButton4=Сохранить расшифрованный текст (Ctrl+S)",
+            "SaveDialog1=Зашифрованные файлы (*.vuz)|*.vuz / Сохранить зашифрованный текст",
+            "SaveDialog2=Текстовые файлы (*.txt)|*.txt / Сохранить расшифрованный текст",
+            "RB=1"};
 }

@@ -98,12 +98,16 @@ private slots:
 
     void showModalReturnsTheModalResult() {
         TForm dialog;
+        bool modalWhileRunning = false;
+        bool visibleWhileRunning = false;
         QTimer::singleShot(0, &dialog, [&] {
-            QVERIFY(dialog.IsModal());
-            QVERIFY(dialog.isVisible());
+            modalWhileRunning = dialog.IsModal();
+            visibleWhileRunning = dialog.isVisible();
             dialog.SetModalResult(mrOk);
         });
         QCOMPARE(dialog.ShowModal(), mrOk);
+        QVERIFY(modalWhileRunning);
+        QVERIFY(visibleWhileRunning);
         QVERIFY(!dialog.isVisible());
     }
 
@@ -115,15 +119,19 @@ private slots:
             ++asked;
             canClose = allow;
         };
+        bool visibleAfterRefusal = false;
+        int resultAfterRefusal = mrOk;
         QTimer::singleShot(0, &dialog, [&] {
             dialog.close();
             dialog.SetModalResult(mrOk);
-            QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.ModalResult(), mrNone);
+            visibleAfterRefusal = dialog.isVisible();
+            resultAfterRefusal = dialog.ModalResult();
             allow = true;
             dialog.close();
         });
         QCOMPARE(dialog.ShowModal(), mrCancel);
+        QVERIFY(visibleAfterRefusal);
+        QCOMPARE(resultAfterRefusal, mrNone);
         QCOMPARE(asked, 3);
     }
 
