@@ -82,11 +82,6 @@ AnsiTextView::AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent)
     applyFont();
 }
 
-void AnsiTextView::setCodePage(const ByteCharMap::Table& codePage) {
-    m_chars = ByteCharMap(codePage);
-    applyFont();
-}
-
 bool AnsiTextView::setText(std::string_view bytes) {
     if (bytes == m_buffer.text())
         return false;

@@ -54,7 +54,6 @@ public:
     explicit AnsiTextView(QWidget* parent = nullptr);
     explicit AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent = nullptr);
 
-    void setCodePage(const ByteCharMap::Table& codePage);
     const ByteCharMap::Table& codePage() const { return m_chars.table(); }
 
     // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
