@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AnsiTextView.h"
 
+#include "core/TextFiles.h"
 #include "ui/BigBuffers.h"
 #include "ui/ByteMimeData.h"
 
@@ -28,33 +29,6 @@ constexpr int topMargin = 2;
 
 // Room for typing after a text is set, so that the first keys do not move the whole text.
 constexpr std::size_t typingReserve = 64 * 1024;
-
-// Line breaks of text that comes from outside (paste, drop) follow the field's CR LF convention.
-std::string withCrLf(std::string bytes) {
-    const bool hasLoneBreak = [&] {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-                return true;
-            if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
-                return true;
-        }
-        return false;
-    }();
-    if (!hasLoneBreak)
-        return bytes;
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            out += "\r\n";
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
 
 WrapLayout::Fixed toFixed(qreal pixels) {
     return static_cast<WrapLayout::Fixed>(qRound(pixels * 64));
@@ -177,7 +151,7 @@ std::string AnsiTextView::prepareInsertion(std::string bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos)
         bytes.resize(nul);
-    return withCrLf(std::move(bytes));
+    return ToCrLfLineBreaks(std::move(bytes));
 }
 
 void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind) {
