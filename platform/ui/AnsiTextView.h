@@ -3,6 +3,7 @@
 
 #include "ui/ByteCharMap.h"
 #include "ui/ByteEditBuffer.h"
+#include "ui/TextCursor.h"
 #include "ui/WrapLayout.h"
 
 #include <QAbstractScrollArea>
@@ -65,14 +66,14 @@ public:
     // Empties the field and forgets the undo step.
     void clear();
 
-    std::size_t cursorPosition() const { return m_cursor; }
+    std::size_t cursorPosition() const { return m_cursor.position(); }
     // Selects from anchor to position (the caret); positions are clamped to the text and never
     // split a CR LF.
     void setSelection(std::size_t anchor, std::size_t position);
     void setCursorPosition(std::size_t position) { setSelection(position, position); }
-    bool hasSelection() const { return m_anchor != m_cursor; }
-    std::size_t selectionStart() const { return std::min(m_anchor, m_cursor); }
-    std::size_t selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    bool hasSelection() const { return m_cursor.hasSelection(); }
+    std::size_t selectionStart() const { return m_cursor.selectionStart(); }
+    std::size_t selectionEnd() const { return m_cursor.selectionEnd(); }
     std::string_view selectedBytes() const;
 
     bool canUndo() const { return m_buffer.canUndo(); }
@@ -133,16 +134,11 @@ private:
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
 
-    void moveTo(std::size_t position, bool extend);
-    std::size_t moveVertically(std::ptrdiff_t lines);
-    std::size_t lineHome() const;
-    std::size_t lineEndPosition() const;
-    std::size_t wordStartBefore(std::size_t position) const;
-    std::size_t wordStartAfter(std::size_t position) const;
-    void selectWordAt(std::size_t position);
-    std::size_t previousPosition(std::size_t position) const;
-    std::size_t nextPosition(std::size_t position) const;
-    std::size_t validPosition(std::size_t position) const;
+    CursorText cursorText() const { return {m_buffer.text(), m_layout, m_wordBytes}; }
+    void moveCaret(TextCursor::Move move, bool extend);
+    void moveCaretLines(std::ptrdiff_t lines, bool extend);
+    void moveCaretTo(std::size_t position, bool extend);
+    void showCaret();
 
     void userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind);
     void typeText(const QString& text);
@@ -154,6 +150,7 @@ private:
     void autoScrollDrag();
 
     ByteCharMap m_chars;
+    WordBytes m_wordBytes{};
     ByteEditBuffer m_buffer;
     WrapLayout m_layout;
     QRawFont m_rawFont;
@@ -161,10 +158,7 @@ private:
     int m_lineHeight = 1;
     int m_ascent = 0;
 
-    std::size_t m_anchor = 0;
-    std::size_t m_cursor = 0;
-    // Column kept while moving up and down, in 1/64 pixel; negative when none.
-    WrapLayout::Fixed m_stickyX = -1;
+    TextCursor m_cursor;
     std::size_t m_dropPosition = std::string::npos;
 
     bool m_editShortcuts = false;
