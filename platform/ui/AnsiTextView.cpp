@@ -51,7 +51,7 @@ WordBytes wordBytesOf(const ByteCharMap& chars) {
 
 AnsiTextView::AnsiTextView(QWidget* parent) : AnsiTextView(ByteCharMap::windows1251(), parent) {}
 
-AnsiTextView::AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent)
+AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
     : QAbstractScrollArea(parent), m_chars(codePage), m_wordBytes(wordBytesOf(m_chars)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -117,15 +117,14 @@ void AnsiTextView::cut() {
 
 void AnsiTextView::copy() const {
     if (hasSelection())
-        QGuiApplication::clipboard()->setMimeData(
-            new ByteMimeData(bigCopy(selectedBytes()), m_chars.table(), m_clipboardLf));
+        QGuiApplication::clipboard()->setMimeData(new ByteMimeData(bigCopy(selectedBytes()), m_chars, m_clipboardLf));
 }
 
 void AnsiTextView::paste() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto* own = dynamic_cast<const ByteMimeData*>(clipboard->mimeData());
-    std::string bytes = prepareInsertion(
-        own && own->table() == m_chars.table() ? bigCopy(own->bytes()) : m_chars.fromUnicode(clipboard->text()));
+    std::string bytes = prepareInsertion(own && own->chars() == m_chars ? bigCopy(own->bytes())
+                                                                        : m_chars.fromUnicode(clipboard->text()));
     if (!bytes.empty())
         userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
                     ByteEditBuffer::EditKind::Other);

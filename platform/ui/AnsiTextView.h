@@ -29,12 +29,12 @@ class QPaintEvent;
 class QResizeEvent;
 class QTimerEvent;
 
-// A multi-line, word-wrapping text field whose content is a string of bytes in a single-byte ANSI
-// code page: each byte shows as the character that the code page table gives it, and characters
-// typed, pasted or dropped become bytes through the same table ("?" where the code page has no
-// such character). The text keeps every byte as it was set: CR LF, a lone CR and a lone LF each
-// show as one line break. Enter inserts CR LF, and line breaks of pasted or dropped text become
-// CR LF, the field's own convention. A NUL is never stored.
+// A multi-line, word-wrapping text field whose content is a string of bytes in an ANSI code page:
+// each byte shows as the one character that AnsiCodePage::ByteCharacters() gives it (double-byte
+// code pages included), and characters typed, pasted or dropped become bytes through the same
+// table ("?" where it has no such character). The text keeps every byte as it was set: CR LF, a lone CR and a lone LF
+// each show as one line break. Enter inserts CR LF, and line breaks of pasted or dropped text become CR LF, the field's
+// own convention. A NUL is never stored.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.
@@ -52,10 +52,9 @@ class AnsiTextView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // In Windows-1251.
     explicit AnsiTextView(QWidget* parent = nullptr);
-    explicit AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent = nullptr);
-
-    const ByteCharMap::Table& codePage() const { return m_chars.table(); }
+    explicit AnsiTextView(const AnsiCodePage& codePage, QWidget* parent = nullptr);
 
     // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
     // first NUL, puts the caret at the start, forgets the undo step and returns true. Raises

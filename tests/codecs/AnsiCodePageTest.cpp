@@ -61,6 +61,26 @@ TEST(AnsiCodePage, DoubleByteCodePageKnowsItsLeadBytes) {
                                                    "b?");
 }
 
+TEST(AnsiCodePage, EveryByteHasACharacterOfItsOwn) {
+    const struct {
+        const char* name;
+        unsigned char byte;
+        char16_t character;
+    } cases[] = {
+        {"CP1251", 0xC0, u'\u0410'}, {"CP1251", 0x98, u'\u0098'}, {"KOI8-R", 0xF0, u'\u041F'},
+        {"CP932", 'A', u'A'},        {"CP932", 0xB1, u'\uFF71'}, // a half-width katakana keeps its character
+        {"CP932", 0x81, u'\u0081'}, // a lead byte shows as the Latin-1 character of its value
+        {"CP932", 0x80, u'\u0080'}, // so does a byte without a character
+        {"CP936", 0x80, u'\u20AC'},
+    };
+    for (const auto& c : cases) {
+        const AnsiCodePage page = AnsiCodePage::Load(c.name);
+        EXPECT_EQ(page.ByteCharacters()[c.byte], c.character) << c.name << " " << int(c.byte);
+        EXPECT_EQ(page.ByteOfCharacter(c.character), c.byte) << c.name << " " << int(c.byte);
+    }
+    EXPECT_EQ(AnsiCodePage::Windows1251().ByteOfCharacter(u'\u4E2D'), -1);
+}
+
 TEST(AnsiCodePage, UnknownNameRaises) {
     EXPECT_THROW(AnsiCodePage::Load("NO-SUCH-CODEPAGE"), Exception);
 }
