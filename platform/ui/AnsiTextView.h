@@ -32,9 +32,9 @@ class QTimerEvent;
 // A multi-line, word-wrapping text field whose content is a string of bytes in an ANSI code page:
 // each byte shows as the one character that AnsiCodePage::ByteCharacters() gives it (double-byte
 // code pages included), and characters typed, pasted or dropped become bytes through the same
-// table ("?" where it has no such character). The text keeps every byte as it was set: CR LF, a lone CR and a lone LF
-// each show as one line break. Enter inserts CR LF, and line breaks of pasted or dropped text become CR LF, the field's
-// own convention. A NUL is never stored.
+// table ("?" where it has no such character). The text keeps every byte as it was set: CR LF, a
+// lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line breaks of
+// pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.

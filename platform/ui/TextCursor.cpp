@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TextCursor.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -102,8 +103,8 @@ void TextCursor::moveLines(const CursorText& text, std::ptrdiff_t lines, bool ex
     if (m_column < 0)
         m_column = text.lines.xOf(text.bytes, line, m_position);
     const auto last = static_cast<std::ptrdiff_t>(text.lines.lineCount()) - 1;
-    const auto target = std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last);
-    moveTo(text.bytes, text.lines.positionAt(text.bytes, static_cast<std::size_t>(target), m_column), extend);
+    const auto targetLine = std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last);
+    moveTo(text.bytes, text.lines.positionAt(text.bytes, static_cast<std::size_t>(targetLine), m_column), extend);
 }
 
 void TextCursor::moveTo(std::string_view text, std::size_t position, bool extend) {
