@@ -12,6 +12,17 @@
 
 namespace {
 
+// Where the first CR or LF stands that is not part of a CR LF pair; npos when there is none.
+std::size_t FirstLoneLineBreak(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return i;
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string Reason(int error) {
     return std::strerror(error);
 }
@@ -99,17 +110,6 @@ void WriteAll(int fd, std::string_view text) {
             throw EWriteError("Stream write error");
         text.remove_prefix(static_cast<std::size_t>(written));
     }
-}
-
-// Where the first CR or LF stands that is not part of a CR LF pair; npos when there is none.
-std::size_t FirstLoneLineBreak(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            return i;
-        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 } // namespace
