@@ -107,10 +107,10 @@ AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
         page.m_leadBytes[byte] = units[byte] < 0;
         page.m_hasLeadBytes = page.m_hasLeadBytes || units[byte] < 0;
     }
-    for (int byte = 0; byte < 256; ++byte)
-        page.m_byteChars[byte] = static_cast<char16_t>(units[byte]);
     if (page.m_hasLeadBytes)
         page.m_byteChars = OwnCharacterPerByte(units);
+    else
+        std::copy(units.begin(), units.end(), page.m_byteChars.begin());
     page.BuildReverseTable();
     return page;
 }
