@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -60,6 +61,19 @@ int ConvertSingleByte(IconvHandle& toUnicode, unsigned char byte) {
     return errno == EINVAL ? -1 : byte;
 }
 
+// The characters of a double-byte code page's bytes (units from ConvertSingleByte), one of its own
+// for each byte: a single byte above 0x7F keeps its character unless that is Latin-1 or an
+// earlier byte has it; every other byte shows as the Latin-1 character of its value.
+std::array<char16_t, 256> OwnCharacterPerByte(const std::array<int, 256>& units) {
+    std::array<char16_t, 256> chars{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto taken = chars.begin() + byte;
+        const bool own = byte >= 0x80 && units[byte] >= 0x100 && std::find(chars.begin(), taken, units[byte]) == taken;
+        chars[byte] = static_cast<char16_t>(own ? units[byte] : byte);
+    }
+    return chars;
+}
+
 } // namespace
 
 const AnsiCodePage& AnsiCodePage::Active() {
@@ -74,11 +88,11 @@ AnsiCodePage AnsiCodePage::Windows1251() {
     AnsiCodePage page;
     page.m_name = "CP1251";
     for (int byte = 0; byte < 0x80; ++byte)
-        page.m_singleByte[byte] = static_cast<char16_t>(byte);
+        page.m_byteChars[byte] = static_cast<char16_t>(byte);
     for (int byte = 0x80; byte < 0xC0; ++byte)
-        page.m_singleByte[byte] = kWindows1251High[byte - 0x80];
+        page.m_byteChars[byte] = kWindows1251High[byte - 0x80];
     for (int byte = 0xC0; byte < 0x100; ++byte)
-        page.m_singleByte[byte] = static_cast<char16_t>(0x0410 + byte - 0xC0);
+        page.m_byteChars[byte] = static_cast<char16_t>(0x0410 + byte - 0xC0);
     page.BuildReverseTable();
     return page;
 }
@@ -87,14 +101,17 @@ AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
     IconvHandle toUnicode("UTF-16LE", iconvName);
     AnsiCodePage page;
     page.m_name = iconvName;
+    std::array<int, 256> units{};
     for (int byte = 0; byte < 256; ++byte) {
-        const int unit = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));
-        page.m_leadBytes[byte] = unit < 0;
-        page.m_hasLeadBytes = page.m_hasLeadBytes || unit < 0;
-        page.m_singleByte[byte] = static_cast<char16_t>(unit < 0 ? u'?' : unit);
+        units[byte] = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));
+        page.m_leadBytes[byte] = units[byte] < 0;
+        page.m_hasLeadBytes = page.m_hasLeadBytes || units[byte] < 0;
     }
-    if (!page.m_hasLeadBytes)
-        page.BuildReverseTable();
+    if (page.m_hasLeadBytes)
+        page.m_byteChars = OwnCharacterPerByte(units);
+    else
+        std::copy(units.begin(), units.end(), page.m_byteChars.begin());
+    page.BuildReverseTable();
     return page;
 }
 
@@ -102,12 +119,12 @@ void AnsiCodePage::BuildReverseTable() {
     auto reverse = std::make_shared<std::vector<std::int16_t>>(0x10000, std::int16_t{-1});
     // Later bytes must not shadow earlier ones that share a character; walk backwards.
     for (int byte = 255; byte >= 0; --byte)
-        (*reverse)[m_singleByte[byte]] = static_cast<std::int16_t>(byte);
+        (*reverse)[m_byteChars[byte]] = static_cast<std::int16_t>(byte);
     m_reverse = std::move(reverse);
 }
 
 const std::array<char16_t, 256>* AnsiCodePage::SingleByteTable() const {
-    return m_hasLeadBytes ? nullptr : &m_singleByte;
+    return m_hasLeadBytes ? nullptr : &m_byteChars;
 }
 
 std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
@@ -115,7 +132,7 @@ std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
     if (!m_hasLeadBytes) {
         text.resize(bytes.size());
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            text[i] = m_singleByte[static_cast<unsigned char>(bytes[i])];
+            text[i] = m_byteChars[static_cast<unsigned char>(bytes[i])];
         return text;
     }
     IconvHandle toUnicode("UTF-16LE", m_name);

@@ -32,6 +32,14 @@ public:
     // For single-byte code pages, the character of each byte; nullptr for double-byte ones.
     const std::array<char16_t, 256>* SingleByteTable() const;
 
+    // A character of its own for every byte, for text fields that show each byte as one
+    // character: the single-byte table; in a double-byte code page, bytes up to 0x7F and every
+    // byte without a character of its own (lead bytes among them) show as the Latin-1 character
+    // of their value, so that each byte still reads back unchanged.
+    const std::array<char16_t, 256>& ByteCharacters() const { return m_byteChars; }
+    // The byte whose character in ByteCharacters() is unit, or -1.
+    int ByteOfCharacter(char16_t unit) const { return (*m_reverse)[unit]; }
+
     std::u16string ToUnicode(std::string_view bytes) const;
     // A character the code page cannot hold becomes "?".
     std::string FromUnicode(std::u16string_view text) const;
@@ -43,7 +51,7 @@ private:
     std::string m_name;
     bool m_hasLeadBytes = false;
     std::array<bool, 256> m_leadBytes{};
-    std::array<char16_t, 256> m_singleByte{};
-    // Single-byte code pages only: byte of each UTF-16 code unit, or -1.
+    std::array<char16_t, 256> m_byteChars{};
+    // Byte of each UTF-16 code unit in m_byteChars, or -1.
     std::shared_ptr<const std::vector<std::int16_t>> m_reverse;
 };

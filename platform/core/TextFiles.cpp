@@ -14,6 +14,17 @@
 
 namespace {
 
+// Where the first CR or LF stands that is not part of a CR LF pair; npos when there is none.
+std::size_t FirstLoneLineBreak(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return i;
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string Reason(int error) {
     return std::strerror(error);
 }
@@ -94,10 +105,14 @@ std::string BaseNameOf(const std::string& path) {
 
 } // namespace
 
-std::string ToCrLfLineBreaks(std::string_view bytes) {
+std::string ToCrLfLineBreaks(std::string bytes) {
+    const std::size_t first = FirstLoneLineBreak(bytes);
+    if (first == std::string::npos)
+        return bytes;
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text.append(bytes, 0, first);
+    for (std::size_t i = first; i < bytes.size(); ++i) {
         const char ch = bytes[i];
         if (ch == '\r') {
             text += "\r\n";
@@ -133,7 +148,7 @@ std::string LoadTextFile(const std::string& path) {
         if (got < sizeof buffer)
             break;
     }
-    return ToCrLfLineBreaks(bytes);
+    return ToCrLfLineBreaks(std::move(bytes));
 }
 
 void SaveTextFile(const std::string& path, std::string_view text) {

@@ -18,8 +18,9 @@ public:
     using EStreamError::EStreamError;
 };
 
-// Every line break as CR LF: a CR LF pair stays, a lone LF or a lone CR becomes CR LF.
-std::string ToCrLfLineBreaks(std::string_view bytes);
+// Every line break as CR LF: a CR LF pair stays, a lone LF or a lone CR becomes CR LF. Bytes that
+// have no lone line break come back as they are, without a copy (texts may be many megabytes).
+std::string ToCrLfLineBreaks(std::string bytes);
 
 // Every byte of the file, line breaks as CR LF. Paths are file-system bytes (UTF-8 on Linux); the
 // same bytes appear in the messages. Raises EFOpenError when the file cannot be opened (a

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AnsiTextView.h"
 
+#include "core/TextFiles.h"
 #include "ui/BigBuffers.h"
 #include "ui/ByteMimeData.h"
 
@@ -29,33 +30,6 @@ constexpr int topMargin = 2;
 // Room for typing after a text is set, so that the first keys do not move the whole text.
 constexpr std::size_t typingReserve = 64 * 1024;
 
-// Line breaks of text that comes from outside (paste, drop) follow the field's CR LF convention.
-std::string withCrLf(std::string bytes) {
-    const bool hasLoneBreak = [&] {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-                return true;
-            if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
-                return true;
-        }
-        return false;
-    }();
-    if (!hasLoneBreak)
-        return bytes;
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            out += "\r\n";
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
-
 WrapLayout::Fixed toFixed(qreal pixels) {
     return static_cast<WrapLayout::Fixed>(qRound(pixels * 64));
 }
@@ -63,12 +37,22 @@ qreal toPixels(WrapLayout::Fixed fixed) {
     return fixed / 64.0;
 }
 
+// Letters, digits and '_' of the code page make the words that Ctrl+arrows and double clicks go by.
+WordBytes wordBytesOf(const ByteCharMap& chars) {
+    WordBytes words{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const QChar c(chars.toChar(static_cast<unsigned char>(byte)));
+        words[byte] = c.isLetterOrNumber() || c == u'_';
+    }
+    return words;
+}
+
 } // namespace
 
 AnsiTextView::AnsiTextView(QWidget* parent) : AnsiTextView(ByteCharMap::windows1251(), parent) {}
 
-AnsiTextView::AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent)
-    : QAbstractScrollArea(parent), m_chars(codePage) {
+AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
+    : QAbstractScrollArea(parent), m_chars(codePage), m_wordBytes(wordBytesOf(m_chars)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,11 +66,6 @@ AnsiTextView::AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent)
     applyFont();
 }
 
-void AnsiTextView::setCodePage(const ByteCharMap::Table& codePage) {
-    m_chars = ByteCharMap(codePage);
-    applyFont();
-}
-
 bool AnsiTextView::setText(std::string_view bytes) {
     if (bytes == m_buffer.text())
         return false;
@@ -94,8 +73,7 @@ bool AnsiTextView::setText(std::string_view bytes) {
     if (bytes.size() > WrapLayout::maxTextSize)
         throw std::length_error("Text exceeds memo capacity");
     m_buffer.assign(bigCopy(bytes, typingReserve));
-    m_anchor = m_cursor = 0;
-    m_stickyX = -1;
+    m_cursor = TextCursor();
     relayout();
     verticalScrollBar()->setValue(0);
     restartCaretBlink();
@@ -104,18 +82,14 @@ bool AnsiTextView::setText(std::string_view bytes) {
 
 void AnsiTextView::clear() {
     m_buffer.assign(std::string());
-    m_anchor = m_cursor = 0;
-    m_stickyX = -1;
+    m_cursor = TextCursor();
     relayout();
     restartCaretBlink();
 }
 
 void AnsiTextView::setSelection(std::size_t anchor, std::size_t position) {
-    m_anchor = validPosition(anchor);
-    m_cursor = validPosition(position);
-    m_stickyX = -1;
-    ensureCaretVisible();
-    restartCaretBlink();
+    m_cursor.select(m_buffer.text(), anchor, position);
+    showCaret();
     viewport()->update();
 }
 
@@ -129,8 +103,7 @@ void AnsiTextView::undo() {
     const ByteEditBuffer::Change change = m_buffer.undo();
     afterChange(change);
     // The restored bytes come back selected, as a classic edit control shows them.
-    m_anchor = change.pos;
-    m_cursor = change.pos + change.inserted;
+    m_cursor.placeAfterEdit(change.pos, change.pos + change.inserted);
     ensureCaretVisible();
     emit userEdited();
 }
@@ -144,15 +117,14 @@ void AnsiTextView::cut() {
 
 void AnsiTextView::copy() const {
     if (hasSelection())
-        QGuiApplication::clipboard()->setMimeData(
-            new ByteMimeData(bigCopy(selectedBytes()), m_chars.table(), m_clipboardLf));
+        QGuiApplication::clipboard()->setMimeData(new ByteMimeData(bigCopy(selectedBytes()), m_chars, m_clipboardLf));
 }
 
 void AnsiTextView::paste() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto* own = dynamic_cast<const ByteMimeData*>(clipboard->mimeData());
-    std::string bytes = prepareInsertion(
-        own && own->table() == m_chars.table() ? bigCopy(own->bytes()) : m_chars.fromUnicode(clipboard->text()));
+    std::string bytes = prepareInsertion(own && own->chars() == m_chars ? bigCopy(own->bytes())
+                                                                        : m_chars.fromUnicode(clipboard->text()));
     if (!bytes.empty())
         userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
                     ByteEditBuffer::EditKind::Other);
@@ -165,9 +137,7 @@ void AnsiTextView::deleteSelection() {
 }
 
 void AnsiTextView::selectAll() {
-    m_anchor = 0;
-    m_cursor = m_buffer.size();
-    m_stickyX = -1;
+    m_cursor.selectAll(m_buffer.text());
     ensureCaretVisible();
     viewport()->update();
 }
@@ -182,7 +152,7 @@ std::string AnsiTextView::prepareInsertion(std::string bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos)
         bytes.resize(nul);
-    return withCrLf(std::move(bytes));
+    return ToCrLfLineBreaks(std::move(bytes));
 }
 
 void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind) {
@@ -204,38 +174,12 @@ void AnsiTextView::typeText(const QString& text) {
 
 void AnsiTextView::afterChange(const ByteEditBuffer::Change& change) {
     m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
-    m_anchor = m_cursor = change.pos + change.inserted;
-    m_stickyX = -1;
+    const std::size_t end = change.pos + change.inserted;
+    m_cursor.placeAfterEdit(end, end);
     updateScrollBar();
     ensureCaretVisible();
     restartCaretBlink();
     viewport()->update();
-}
-
-// Positions
-
-std::size_t AnsiTextView::previousPosition(std::size_t position) const {
-    const std::string& text = m_buffer.text();
-    if (position >= 2 && text[position - 1] == '\n' && text[position - 2] == '\r')
-        return position - 2;
-    return position == 0 ? 0 : position - 1;
-}
-
-std::size_t AnsiTextView::nextPosition(std::size_t position) const {
-    const std::string& text = m_buffer.text();
-    if (position >= text.size())
-        return text.size();
-    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n')
-        return position + 2;
-    return position + 1;
-}
-
-std::size_t AnsiTextView::validPosition(std::size_t position) const {
-    const std::string& text = m_buffer.text();
-    position = std::min(position, text.size());
-    if (position > 0 && position < text.size() && text[position - 1] == '\r' && text[position] == '\n')
-        --position;
-    return position;
 }
 
 // Layout and geometry
@@ -287,8 +231,8 @@ QRect AnsiTextView::lineRect(std::size_t line) const {
 }
 
 QRect AnsiTextView::caretRect() const {
-    const std::size_t line = m_layout.lineOf(m_cursor);
-    const qreal x = horizontalMargin + toPixels(m_layout.xOf(m_buffer.text(), line, m_cursor));
+    const std::size_t line = m_layout.lineOf(m_cursor.position());
+    const qreal x = horizontalMargin + toPixels(m_layout.xOf(m_buffer.text(), line, m_cursor.position()));
     const QRect row = lineRect(line);
     return QRect(static_cast<int>(x), row.top(), 1, row.height());
 }
@@ -302,7 +246,7 @@ std::size_t AnsiTextView::positionAt(const QPoint& point) const {
 }
 
 void AnsiTextView::ensureCaretVisible() {
-    const auto line = static_cast<qint64>(m_layout.lineOf(m_cursor));
+    const auto line = static_cast<qint64>(m_layout.lineOf(m_cursor.position()));
     const qint64 first = verticalScrollBar()->value();
     const int visible = visibleLineCount();
     if (line < first)

@@ -3,6 +3,7 @@
 
 #include "ui/ByteCharMap.h"
 #include "ui/ByteEditBuffer.h"
+#include "ui/TextCursor.h"
 #include "ui/WrapLayout.h"
 
 #include <QAbstractScrollArea>
@@ -28,12 +29,12 @@ class QPaintEvent;
 class QResizeEvent;
 class QTimerEvent;
 
-// A multi-line, word-wrapping text field whose content is a string of bytes in a single-byte ANSI
-// code page: each byte shows as the character that the code page table gives it, and characters
-// typed, pasted or dropped become bytes through the same table ("?" where the code page has no
-// such character). The text keeps every byte as it was set: CR LF, a lone CR and a lone LF each
-// show as one line break. Enter inserts CR LF, and line breaks of pasted or dropped text become
-// CR LF, the field's own convention. A NUL is never stored.
+// A multi-line, word-wrapping text field whose content is a string of bytes in an ANSI code page:
+// each byte shows as the one character that AnsiCodePage::ByteCharacters() gives it (double-byte
+// code pages included), and characters typed, pasted or dropped become bytes through the same
+// table ("?" where it has no such character). The text keeps every byte as it was set: CR LF, a
+// lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line breaks of
+// pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.
@@ -51,11 +52,9 @@ class AnsiTextView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // In Windows-1251.
     explicit AnsiTextView(QWidget* parent = nullptr);
-    explicit AnsiTextView(const ByteCharMap::Table& codePage, QWidget* parent = nullptr);
-
-    void setCodePage(const ByteCharMap::Table& codePage);
-    const ByteCharMap::Table& codePage() const { return m_chars.table(); }
+    explicit AnsiTextView(const AnsiCodePage& codePage, QWidget* parent = nullptr);
 
     // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
     // first NUL, puts the caret at the start, forgets the undo step and returns true. Raises
@@ -66,14 +65,14 @@ public:
     // Empties the field and forgets the undo step.
     void clear();
 
-    std::size_t cursorPosition() const { return m_cursor; }
+    std::size_t cursorPosition() const { return m_cursor.position(); }
     // Selects from anchor to position (the caret); positions are clamped to the text and never
     // split a CR LF.
     void setSelection(std::size_t anchor, std::size_t position);
     void setCursorPosition(std::size_t position) { setSelection(position, position); }
-    bool hasSelection() const { return m_anchor != m_cursor; }
-    std::size_t selectionStart() const { return std::min(m_anchor, m_cursor); }
-    std::size_t selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    bool hasSelection() const { return m_cursor.hasSelection(); }
+    std::size_t selectionStart() const { return m_cursor.selectionStart(); }
+    std::size_t selectionEnd() const { return m_cursor.selectionEnd(); }
     std::string_view selectedBytes() const;
 
     bool canUndo() const { return m_buffer.canUndo(); }
@@ -134,16 +133,11 @@ private:
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
 
-    void moveTo(std::size_t position, bool extend);
-    std::size_t moveVertically(std::ptrdiff_t lines);
-    std::size_t lineHome() const;
-    std::size_t lineEndPosition() const;
-    std::size_t wordStartBefore(std::size_t position) const;
-    std::size_t wordStartAfter(std::size_t position) const;
-    void selectWordAt(std::size_t position);
-    std::size_t previousPosition(std::size_t position) const;
-    std::size_t nextPosition(std::size_t position) const;
-    std::size_t validPosition(std::size_t position) const;
+    CursorText cursorText() const { return {m_buffer.text(), m_layout, m_wordBytes}; }
+    void moveCaret(TextCursor::Move move, bool extend);
+    void moveCaretLines(std::ptrdiff_t lines, bool extend);
+    void moveCaretTo(std::size_t position, bool extend);
+    void showCaret();
 
     void userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind);
     void typeText(const QString& text);
@@ -155,6 +149,7 @@ private:
     void autoScrollDrag();
 
     ByteCharMap m_chars;
+    WordBytes m_wordBytes{};
     ByteEditBuffer m_buffer;
     WrapLayout m_layout;
     QRawFont m_rawFont;
@@ -162,10 +157,7 @@ private:
     int m_lineHeight = 1;
     int m_ascent = 0;
 
-    std::size_t m_anchor = 0;
-    std::size_t m_cursor = 0;
-    // Column kept while moving up and down, in 1/64 pixel; negative when none.
-    WrapLayout::Fixed m_stickyX = -1;
+    TextCursor m_cursor;
     std::size_t m_dropPosition = std::string::npos;
 
     bool m_editShortcuts = false;

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
 
 enum class AnsiTextView::KeyAction {
     None,
@@ -50,8 +49,6 @@ bool isPrintable(const QString& text) {
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
 }
-
-enum class ByteClass { Blank, LineBreak, Word, Other };
 
 // How often the view scrolls while a selection is dragged past its edge.
 constexpr int dragScrollInterval = 50;
@@ -146,8 +143,9 @@ void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool vertical = action == KeyAction::Up || action == KeyAction::Down || action == KeyAction::PageUp ||
                           action == KeyAction::PageDown;
+    // After any other key, the next move up or down starts from the caret's own column.
     if (!vertical)
-        m_stickyX = -1;
+        m_cursor.forgetColumn();
     using Kind = ByteEditBuffer::EditKind;
     switch (action) {
     case KeyAction::None:
@@ -161,14 +159,14 @@ void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
     case KeyAction::Backspace:
         if (hasSelection())
             deleteSelection();
-        else if (m_cursor > 0)
-            userReplace(previousPosition(m_cursor), m_cursor - previousPosition(m_cursor), {}, Kind::Backspace);
+        else if (const std::size_t caret = m_cursor.position(); caret > 0)
+            userReplace(positionBefore(text(), caret), caret - positionBefore(text(), caret), {}, Kind::Backspace);
         break;
     case KeyAction::Delete:
         if (hasSelection())
             deleteSelection();
-        else if (m_cursor < m_buffer.size())
-            userReplace(m_cursor, nextPosition(m_cursor) - m_cursor, {}, Kind::Delete);
+        else if (const std::size_t caret = m_cursor.position(); caret < m_buffer.size())
+            userReplace(caret, positionAfter(text(), caret) - caret, {}, Kind::Delete);
         break;
     case KeyAction::Undo:
         undo();
@@ -186,40 +184,40 @@ void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
         selectAll();
         break;
     case KeyAction::Left:
-        moveTo(hasSelection() && !extend ? selectionStart() : previousPosition(m_cursor), extend);
+        moveCaret(TextCursor::Move::Left, extend);
         break;
     case KeyAction::Right:
-        moveTo(hasSelection() && !extend ? selectionEnd() : nextPosition(m_cursor), extend);
+        moveCaret(TextCursor::Move::Right, extend);
         break;
     case KeyAction::WordLeft:
-        moveTo(wordStartBefore(m_cursor), extend);
+        moveCaret(TextCursor::Move::WordLeft, extend);
         break;
     case KeyAction::WordRight:
-        moveTo(wordStartAfter(m_cursor), extend);
+        moveCaret(TextCursor::Move::WordRight, extend);
         break;
     case KeyAction::Up:
-        moveTo(moveVertically(-1), extend);
+        moveCaretLines(-1, extend);
         break;
     case KeyAction::Down:
-        moveTo(moveVertically(1), extend);
+        moveCaretLines(1, extend);
         break;
     case KeyAction::Home:
-        moveTo(lineHome(), extend);
+        moveCaret(TextCursor::Move::LineHome, extend);
         break;
     case KeyAction::End:
-        moveTo(lineEndPosition(), extend);
+        moveCaret(TextCursor::Move::LineEnd, extend);
         break;
     case KeyAction::TextHome:
-        moveTo(0, extend);
+        moveCaret(TextCursor::Move::TextHome, extend);
         break;
     case KeyAction::TextEnd:
-        moveTo(m_buffer.size(), extend);
+        moveCaret(TextCursor::Move::TextEnd, extend);
         break;
     case KeyAction::PageUp:
     case KeyAction::PageDown: {
         const int page = visibleLineCount() * (action == KeyAction::PageUp ? -1 : 1);
         verticalScrollBar()->setValue(verticalScrollBar()->value() + page);
-        moveTo(moveVertically(page), extend);
+        moveCaretLines(page, extend);
         break;
     }
     case KeyAction::ContextMenu:
@@ -230,91 +228,25 @@ void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
 
 // Caret movement
 
-void AnsiTextView::moveTo(std::size_t position, bool extend) {
-    m_cursor = validPosition(position);
-    if (!extend)
-        m_anchor = m_cursor;
+void AnsiTextView::moveCaret(TextCursor::Move move, bool extend) {
+    m_cursor.move(cursorText(), move, extend);
+    showCaret();
+}
+
+void AnsiTextView::moveCaretLines(std::ptrdiff_t lines, bool extend) {
+    m_cursor.moveLines(cursorText(), lines, extend);
+    showCaret();
+}
+
+void AnsiTextView::moveCaretTo(std::size_t position, bool extend) {
+    m_cursor.moveTo(text(), position, extend);
+    showCaret();
+}
+
+// Scrolls to the caret where it moved, shown at once rather than in the blink's off phase.
+void AnsiTextView::showCaret() {
     ensureCaretVisible();
     restartCaretBlink();
-}
-
-std::size_t AnsiTextView::moveVertically(std::ptrdiff_t lines) {
-    const std::string& text = m_buffer.text();
-    const std::size_t line = m_layout.lineOf(m_cursor);
-    if (m_stickyX < 0)
-        m_stickyX = m_layout.xOf(text, line, m_cursor);
-    const auto last = static_cast<std::ptrdiff_t>(m_layout.lineCount()) - 1;
-    const auto target = std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last);
-    return m_layout.positionAt(text, static_cast<std::size_t>(target), m_stickyX);
-}
-
-std::size_t AnsiTextView::lineHome() const {
-    return m_layout.lineStart(m_layout.lineOf(m_cursor));
-}
-
-std::size_t AnsiTextView::lineEndPosition() const {
-    // The end of a wrapped line is as far right as a click can put the caret on it.
-    return m_layout.positionAt(m_buffer.text(), m_layout.lineOf(m_cursor),
-                               std::numeric_limits<WrapLayout::Fixed>::max());
-}
-
-namespace {
-
-ByteClass classOf(const ByteCharMap& chars, char byte) {
-    if (byte == ' ' || byte == '\t')
-        return ByteClass::Blank;
-    if (byte == '\r' || byte == '\n')
-        return ByteClass::LineBreak;
-    const QChar c(chars.toChar(static_cast<unsigned char>(byte)));
-    return c.isLetterOrNumber() || c == u'_' ? ByteClass::Word : ByteClass::Other;
-}
-
-} // namespace
-
-std::size_t AnsiTextView::wordStartAfter(std::size_t position) const {
-    const std::string& text = m_buffer.text();
-    if (position >= text.size())
-        return text.size();
-    const ByteClass start = classOf(m_chars, text[position]);
-    if (start == ByteClass::LineBreak)
-        return nextPosition(position);
-    while (start != ByteClass::Blank && position < text.size() && classOf(m_chars, text[position]) == start)
-        ++position;
-    while (position < text.size() && classOf(m_chars, text[position]) == ByteClass::Blank)
-        ++position;
-    return position;
-}
-
-std::size_t AnsiTextView::wordStartBefore(std::size_t position) const {
-    const std::string& text = m_buffer.text();
-    while (position > 0 && classOf(m_chars, text[position - 1]) == ByteClass::Blank)
-        --position;
-    if (position == 0)
-        return 0;
-    const ByteClass run = classOf(m_chars, text[position - 1]);
-    if (run == ByteClass::LineBreak)
-        return previousPosition(position);
-    while (position > 0 && classOf(m_chars, text[position - 1]) == run)
-        --position;
-    return position;
-}
-
-void AnsiTextView::selectWordAt(std::size_t position) {
-    const std::string& text = m_buffer.text();
-    if (position == text.size() && position > 0)
-        --position;
-    if (text.empty() || classOf(m_chars, text[position]) == ByteClass::LineBreak) {
-        setCursorPosition(position);
-        return;
-    }
-    const ByteClass run = classOf(m_chars, text[position]);
-    std::size_t start = position;
-    std::size_t end = position;
-    while (start > 0 && classOf(m_chars, text[start - 1]) == run)
-        --start;
-    while (end < text.size() && classOf(m_chars, text[end]) == run)
-        ++end;
-    setSelection(start, end);
 }
 
 // Mouse
@@ -324,9 +256,9 @@ void AnsiTextView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    m_stickyX = -1;
+    m_cursor.forgetColumn();
     m_selecting = true;
-    moveTo(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    moveCaretTo(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void AnsiTextView::mouseMoveEvent(QMouseEvent* event) {
@@ -338,14 +270,14 @@ void AnsiTextView::mouseMoveEvent(QMouseEvent* event) {
         m_dragScrollTimer.start(dragScrollInterval, this);
     else if (!outside)
         m_dragScrollTimer.stop();
-    moveTo(positionAt(m_dragPoint), true);
+    moveCaretTo(positionAt(m_dragPoint), true);
 }
 
 void AnsiTextView::autoScrollDrag() {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + (m_dragPoint.y() < 0 ? -1 : 1));
     const QPoint inside(m_dragPoint.x(), std::clamp(m_dragPoint.y(), 0, viewport()->height() - 1));
-    m_cursor = validPosition(positionAt(inside));
+    m_cursor.moveTo(text(), positionAt(inside), true);
     viewport()->update();
 }
 
@@ -362,7 +294,9 @@ void AnsiTextView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     m_selecting = false;
-    selectWordAt(positionAt(event->position().toPoint()));
+    m_cursor.selectWord(cursorText(), positionAt(event->position().toPoint()));
+    showCaret();
+    viewport()->update();
 }
 
 void AnsiTextView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,31 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ByteCharMap.h"
 
-#include "core/AnsiCodePage.h"
 #include "ui/BigBuffers.h"
 
-const ByteCharMap::Table& ByteCharMap::windows1251() {
-    static const Table table = *AnsiCodePage::Windows1251().SingleByteTable();
-    return table;
-}
-
-ByteCharMap::ByteCharMap(const Table& table) : m_table(table), m_reverse(0x10000, -1) {
-    // Walk down so that, should a table give two bytes one character, the lower byte wins.
-    for (int byte = 255; byte >= 0; --byte)
-        m_reverse[m_table[byte]] = static_cast<short>(byte);
+const AnsiCodePage& ByteCharMap::windows1251() {
+    static const AnsiCodePage page = AnsiCodePage::Windows1251();
+    return page;
 }
 
 char ByteCharMap::toByte(char16_t unit) const {
-    const short byte = m_reverse[unit];
+    const int byte = m_codePage.ByteOfCharacter(unit);
     return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
-QString ByteCharMap::toUnicode(const Table& table, std::string_view bytes) {
+QString ByteCharMap::toUnicode(std::string_view bytes) const {
+    const auto& chars = m_codePage.ByteCharacters();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     adviseHugePages(text.data(), bytes.size() * sizeof(QChar));
     QChar* out = text.data();
     for (const char byte : bytes)
-        *out++ = QChar(table[static_cast<unsigned char>(byte)]);
+        *out++ = QChar(chars[static_cast<unsigned char>(byte)]);
     return text;
 }
 

@@ -12,8 +12,8 @@ bool isPlainText(const QString& mimeType) {
 
 } // namespace
 
-ByteMimeData::ByteMimeData(std::string bytes, const ByteCharMap::Table& table, bool lfBreaks)
-    : m_bytes(std::move(bytes)), m_table(table), m_lfBreaks(lfBreaks) {}
+ByteMimeData::ByteMimeData(std::string bytes, const ByteCharMap& chars, bool lfBreaks)
+    : m_bytes(std::move(bytes)), m_chars(chars), m_lfBreaks(lfBreaks) {}
 
 QStringList ByteMimeData::formats() const {
     return {QStringLiteral("text/plain")};
@@ -26,7 +26,7 @@ bool ByteMimeData::hasFormat(const QString& mimeType) const {
 QVariant ByteMimeData::retrieveData(const QString& mimeType, QMetaType) const {
     if (!isPlainText(mimeType))
         return {};
-    QString text = ByteCharMap::toUnicode(m_table, m_bytes);
+    QString text = m_chars.toUnicode(m_bytes);
     if (m_lfBreaks)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;

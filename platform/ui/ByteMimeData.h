@@ -13,10 +13,10 @@
 // that other programs get has LF for each CR LF.
 class ByteMimeData : public QMimeData {
 public:
-    ByteMimeData(std::string bytes, const ByteCharMap::Table& table, bool lfBreaks = false);
+    ByteMimeData(std::string bytes, const ByteCharMap& chars, bool lfBreaks = false);
 
     const std::string& bytes() const { return m_bytes; }
-    const ByteCharMap::Table& table() const { return m_table; }
+    const ByteCharMap& chars() const { return m_chars; }
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -26,6 +26,6 @@ protected:
 
 private:
     std::string m_bytes;
-    ByteCharMap::Table m_table;
+    ByteCharMap m_chars;
     bool m_lfBreaks;
 };

@@ -8,40 +8,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-namespace {
-
-// The character shown for each byte. A double-byte code page has no such table: its ASCII half
-// and its single-byte characters show as themselves, and every other byte (a lead byte, or one
-// that has no character of its own) as the Latin-1 character of its value, so each byte still
-// shows as one character of its own and reads back unchanged.
-ByteCharMap::Table MakeFieldTable(const AnsiCodePage& codePage) {
-    if (const auto* table = codePage.SingleByteTable())
-        return *table;
-    ByteCharMap::Table table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = static_cast<char16_t>(byte);
-    for (int byte = 0x80; byte < 256; ++byte) {
-        if (codePage.IsLeadByte(static_cast<unsigned char>(byte)))
-            continue;
-        const std::u16string ch = codePage.ToUnicode(std::string(1, static_cast<char>(byte)));
-        const bool own =
-            ch.size() == 1 && ch[0] >= 0x100 && std::find(table.begin(), table.end(), ch[0]) == table.end();
-        if (own)
-            table[byte] = ch[0];
-    }
-    return table;
-}
-
-const ByteCharMap::Table& FieldTable() {
-    static const ByteCharMap::Table table = MakeFieldTable(AnsiCodePage::Active());
-    return table;
-}
-
-} // namespace
-
-TMemo::TMemo(QWidget* parent, const QString& name) : QWidget(parent), m_view(new AnsiTextView(FieldTable(), this)) {
+TMemo::TMemo(QWidget* parent, const QString& name)
+    : QWidget(parent), m_view(new AnsiTextView(AnsiCodePage::Active(), this)) {
     setObjectName(name);
     m_view->setObjectName(name + QStringLiteral("Editor"));
     m_view->setClipboardLineBreaksLf(true);

@@ -14,17 +14,6 @@ int TTimer::Interval() const {
     return m_timer->interval();
 }
 
-void TTimer::SetInterval(int milliseconds) {
-    m_timer->setInterval(milliseconds);
-}
-
 bool TTimer::Enabled() const {
     return m_timer->isActive();
-}
-
-void TTimer::SetEnabled(bool enabled) {
-    if (enabled)
-        m_timer->start();
-    else
-        m_timer->stop();
 }

@@ -14,9 +14,7 @@ public:
     TTimer(QObject* owner, const QString& name);
 
     int Interval() const;
-    void SetInterval(int milliseconds);
     bool Enabled() const;
-    void SetEnabled(bool enabled);
 
     TNotifyEvent OnTimer;
 

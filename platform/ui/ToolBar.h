@@ -38,7 +38,6 @@ public:
     // left is in pixels from the toolbar's inner edge; the width follows the style.
     TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyle style, int left);
 
-    TToolButtonStyle Style() const { return m_style; }
     QString Hint() const { return toolTip(); }
     void SetHint(const QString& hint) { setToolTip(hint); }
     void SetImageIndex(int index);

@@ -61,6 +61,30 @@ TEST(AnsiCodePage, DoubleByteCodePageKnowsItsLeadBytes) {
                                                    "b?");
 }
 
+TEST(AnsiCodePage, EveryByteHasACharacterOfItsOwn) {
+    const struct {
+        const char* what;
+        const char* codePage;
+        unsigned char byte;
+        char16_t character;
+    } cases[] = {
+        {"a Cyrillic letter", "CP1251", 0xC0, u'\u0410'},
+        {"the byte Windows-1251 leaves undefined", "CP1251", 0x98, u'\u0098'},
+        {"a KOI8-R letter", "KOI8-R", 0xF0, u'\u041F'},
+        {"ASCII in a double-byte code page", "CP932", 'A', u'A'},
+        {"a half-width katakana keeps its character", "CP932", 0xB1, u'\uFF71'},
+        {"a lead byte is the Latin-1 character of its value", "CP932", 0x81, u'\u0081'},
+        {"so is a byte without a character", "CP932", 0x80, u'\u0080'},
+        {"the euro sign of a double-byte code page", "CP936", 0x80, u'\u20AC'},
+    };
+    for (const auto& c : cases) {
+        const AnsiCodePage page = AnsiCodePage::Load(c.codePage);
+        EXPECT_EQ(page.ByteCharacters()[c.byte], c.character) << c.what;
+        EXPECT_EQ(page.ByteOfCharacter(c.character), c.byte) << c.what;
+    }
+    EXPECT_EQ(AnsiCodePage::Windows1251().ByteOfCharacter(u'\u4E2D'), -1);
+}
+
 TEST(AnsiCodePage, UnknownNameRaises) {
     EXPECT_THROW(AnsiCodePage::Load("NO-SUCH-CODEPAGE"), Exception);
 }

@@ -36,13 +36,28 @@ TEST(ByteCharMap, CharactersOutsideTheCodePageBecomeQuestionMarks) {
               "a?b");
 }
 
-TEST(ByteCharMap, TakesAnyTable) {
-    ByteCharMap::Table latin1{};
-    for (int b = 0; b < 256; ++b)
-        latin1[b] = static_cast<char16_t>(b);
-    const ByteCharMap map(latin1);
+TEST(ByteCharMap, TakesAnyCodePage) {
+    const ByteCharMap map(AnsiCodePage::Load("ISO-8859-1"));
     EXPECT_EQ(map.fromUnicode(u"éЖ"), "\xE9?");
     EXPECT_EQ(map.toUnicode("\xE9"), QStringView(u"é"));
+}
+
+TEST(ByteCharMap, EveryByteOfADoubleByteCodePageIsOneCharacterOfItsOwn) {
+    const ByteCharMap map(AnsiCodePage::Load("CP932"));
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const QString text = map.toUnicode(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(map.fromUnicode(text), all);
+    // A lead byte alone, a half-width katakana, and a character that takes two bytes.
+    EXPECT_EQ(map.toUnicode("\x81\xB1"), QStringView(u"\u0081\uFF71"));
+    EXPECT_EQ(map.fromUnicode(u"\u30FC"), "?");
+}
+
+TEST(ByteCharMap, MapsAreEqualWhenEveryByteHasTheSameCharacter) {
+    EXPECT_TRUE(ByteCharMap() == ByteCharMap(AnsiCodePage::Windows1251()));
+    EXPECT_FALSE(ByteCharMap() == ByteCharMap(AnsiCodePage::Load("KOI8-R")));
 }
 
 } // namespace
