@@ -5,14 +5,18 @@
 
 namespace {
 
-TEST(ByteCharMap, EveryByteOfWindows1251SurvivesTheRoundTrip) {
-    const ByteCharMap map;
+// Each byte is one character of its own, on a single-byte code page and on a double-byte one.
+TEST(ByteCharMap, EveryByteIsOneCharacterAndSurvivesTheRoundTrip) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const QString text = map.toUnicode(all);
-    ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(map.fromUnicode(text), all);
+    for (const AnsiCodePage& page : {AnsiCodePage::Windows1251(), AnsiCodePage::Load("CP932")}) {
+        SCOPED_TRACE(page.Name());
+        const ByteCharMap map(page);
+        const QString text = map.toUnicode(all);
+        ASSERT_EQ(text.size(), 256);
+        EXPECT_EQ(map.fromUnicode(text), all);
+    }
 }
 
 TEST(ByteCharMap, Windows1251Characters) {
@@ -42,14 +46,8 @@ TEST(ByteCharMap, TakesAnyCodePage) {
     EXPECT_EQ(map.toUnicode("\xE9"), QStringView(u"é"));
 }
 
-TEST(ByteCharMap, EveryByteOfADoubleByteCodePageIsOneCharacterOfItsOwn) {
+TEST(ByteCharMap, DoubleByteCodePageShowsBytesNotCharacters) {
     const ByteCharMap map(AnsiCodePage::Load("CP932"));
-    std::string all;
-    for (int b = 0; b < 256; ++b)
-        all += static_cast<char>(b);
-    const QString text = map.toUnicode(all);
-    ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(map.fromUnicode(text), all);
     // A lead byte alone, a half-width katakana, and a character that takes two bytes.
     EXPECT_EQ(map.toUnicode("\x81\xB1"), QStringView(u"\u0081\uFF71"));
     EXPECT_EQ(map.fromUnicode(u"\u30FC"), "?");
