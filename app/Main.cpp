@@ -6,12 +6,14 @@
 #include "app/dialogs/Unit2.h"
 #include "app/dialogs/Unit3.h"
 #include "app/dialogs/Unit4.h"
+#include "codecs/kernels/KernelFamily.h"
 #include "ui/Application.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <exception>
 #include <string_view>
 
 namespace {
@@ -47,6 +49,12 @@ int main(int argc, char* argv[]) {
 
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));
+    try { // a wrong VODUVI_KERNEL is reported once, before any window, with the default error report
+        ForcedKernelFamily();
+    } catch (const std::exception& e) {
+        application.ShowException(e.what());
+        return 1;
+    }
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);

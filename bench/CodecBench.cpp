@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Throughput of the coders' EncodeText and DecodeText on a big mixed Windows-1251 text, one row per
-// fast path for the three-to-four coders and for quoted-printable decoding, with a memcpy of the same size as the
-// yardstick. Figures are bytes of the plain text per second, for both directions.
+// coder and fast path that this processor can run, with a memcpy of the same size as the yardstick.
+// Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
@@ -30,22 +30,20 @@ template <typename Decoder> std::unique_ptr<TIdDecoder> MakeDecoder() {
     return std::make_unique<Decoder>(nullptr);
 }
 
-// One line per coder. perKernel: the coder runs on the three-to-four engine, so each fast path
-// gets its own row.
 struct TBenchCoder {
     const char* name;
     std::unique_ptr<TIdEncoder> (*makeEncoder)();
     std::unique_ptr<TIdDecoder> (*makeDecoder)();
-    bool perKernel;
 };
 
+// The coders on the three-to-four engine; each fast path of the engine gets a row for each.
 const TBenchCoder kCoders[] = {
-    {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>, true},
-    {"UUE", MakeEncoder<TIdEncoderUUE>, MakeDecoder<TIdDecoderUUE>, false},
-    {"XXE", MakeEncoder<TIdEncoderXXE>, MakeDecoder<TIdDecoderXXE>, false},
+    {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>},
+    {"UUE", MakeEncoder<TIdEncoderUUE>, MakeDecoder<TIdDecoderUUE>},
+    {"XXE", MakeEncoder<TIdEncoderXXE>, MakeDecoder<TIdDecoderXXE>},
 };
 const TBenchCoder kQuotedPrintable = {"QuotedPrintable", MakeEncoder<TIdEncoderQuotedPrintable>,
-                                      MakeDecoder<TIdDecoderQuotedPrintable>, false};
+                                      MakeDecoder<TIdDecoderQuotedPrintable>};
 
 const std::string& Text() {
     static const std::string text = MakeBenchText(kTextSize);
@@ -97,10 +95,6 @@ void RegisterRows(const char* operation,
                   void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
     for (const TBenchCoder& coder : kCoders) {
         const std::string name = std::string(operation) + "/" + coder.name;
-        if (!coder.perKernel) {
-            benchmark::RegisterBenchmark(name.c_str(), run, coder, nullptr)->Unit(benchmark::kMillisecond);
-            continue;
-        }
         for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels())
             benchmark::RegisterBenchmark((name + "/" + std::string(kernel->name)).c_str(), run, coder, kernel)
                 ->Unit(benchmark::kMillisecond);

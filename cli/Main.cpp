@@ -3,6 +3,7 @@
 #include "cli/Descriptors.h"
 #include "cli/Methods.h"
 #include "cli/Pieces.h"
+#include "codecs/kernels/KernelFamily.h"
 #include "core/AnsiCodePage.h"
 
 #include <fcntl.h>
@@ -58,6 +59,7 @@ std::optional<TCommand> Parse(int argc, char** argv) {
 
 void Run(const TCommand& command) {
     AnsiCodePage::Active(); // an unknown VODUVI_CODEPAGE fails every method alike
+    ForcedKernelFamily();   // and so does a VODUVI_KERNEL that cannot be used
     // A closed standard output would otherwise be taken by the input file's descriptor.
     if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
         RaiseSystemError("standard output");

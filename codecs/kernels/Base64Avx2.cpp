@@ -88,7 +88,7 @@ std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const
 } // namespace
 
 const TKernel& Avx2Kernel() {
-    static constexpr TKernel kernel{"avx2", Encode, Decode};
+    static constexpr TKernel kernel{"avx2", KernelFamily::Avx2, Encode, Decode};
     return kernel;
 }
 

@@ -74,7 +74,7 @@ std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const
 } // namespace
 
 const TKernel& Avx512VbmiKernel() {
-    static constexpr TKernel kernel{"avx512vbmi", Encode, Decode};
+    static constexpr TKernel kernel{"avx512vbmi", KernelFamily::Avx512, Encode, Decode};
     return kernel;
 }
 

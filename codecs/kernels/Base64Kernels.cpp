@@ -79,12 +79,13 @@ TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, cha
 }
 
 const TKernel& ScalarKernel() {
-    static constexpr TKernel kernel{"scalar", EncodeNothing, DecodeNothing};
+    static constexpr TKernel kernel{"scalar", KernelFamily::Scalar, EncodeNothing, DecodeNothing};
     return kernel;
 }
 
 const TKernel& ActiveKernel() {
-    return KernelChoice::Active<TKernel>(SupportedKernels());
+    static const TKernel& preferred = KernelChoice::Preferred<TKernel>(SupportedKernels(), ForcedKernelFamily());
+    return KernelChoice::Active(preferred);
 }
 
 } // namespace Base64Kernels

@@ -48,6 +48,7 @@ TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, cha
 
 struct TKernel {
     std::string_view name;
+    KernelFamily family;
 
     // Encodes whole groups of three bytes from the front of in[0, length) and returns how many
     // bytes it consumed (a multiple of 3, maybe 0); writes 4 characters per group to out and
@@ -65,11 +66,13 @@ struct TKernel {
 // Does no bulk work: the scalar code then decodes and encodes everything.
 const TKernel& ScalarKernel();
 
-// The scalar kernel first, then every kernel that this processor can run, slowest to fastest.
+// The scalar kernel first, then every kernel that this processor can run, slowest to fastest as
+// measured (not by how new their instructions are).
 std::span<const TKernel* const> SupportedKernels();
 
-// The kernel the coders use: the fastest supported one, chosen once; or the one a live
-// TKernelOverride names.
+// The kernel the coders use: the fastest supported one, or the one of the family VODUVI_KERNEL
+// forces (see ForcedKernelFamily; an invalid value raises Exception), chosen once; or the one a
+// live TKernelOverride names.
 const TKernel& ActiveKernel();
 
 // Routes every coder through one kernel while it lives, so that tests and benchmarks can run the

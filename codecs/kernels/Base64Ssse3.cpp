@@ -77,7 +77,7 @@ std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const
 } // namespace
 
 const TKernel& Ssse3Kernel() {
-    static constexpr TKernel kernel{"ssse3", Encode, Decode};
+    static constexpr TKernel kernel{"ssse3", KernelFamily::Ssse3, Encode, Decode};
     return kernel;
 }
 

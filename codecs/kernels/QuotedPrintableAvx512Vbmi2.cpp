@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Quoted-printable with AVX-512. Encoding: 16 bytes a step, each laid out as three characters
-// ("=" and two hex digits, or the byte and two unused), then packed by one compress. Decoding: 64
-// characters a step; masks find every kind of "=" token, and one compress packs the kept characters
-// and the escapes' values together.
-#include "codecs/IdCoderQuotedPrintable.h"
+// ("=" and two hex digits, or the byte and two unused), then packed by one compress; the soft line
+// breaks go in as a block's characters are copied out. Decoding: 64 characters a step; masks find
+// every kind of "=" token, and one compress packs the kept characters and the escapes' values
+// together.
 #include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 // GCC 12's AVX-512 intrinsics start from _mm512_undefined_epi32(), which -Wuninitialized and
 // -Wmaybe-uninitialized report wherever they are inlined (GCC bug 105593).
@@ -22,8 +22,6 @@
 namespace QuotedPrintableKernels {
 
 namespace {
-
-using QuotedPrintable::kMaxOpenLine;
 
 constexpr std::size_t kEncodeStep = 16;
 // Bit 3j of the three-lane layout: the first of byte j's three characters.
@@ -41,17 +39,21 @@ __mmask16 Equal16(__m128i v, char c) {
     return _mm_cmpeq_epi8_mask(v, _mm_set1_epi8(c));
 }
 
-std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& outRef, int& lineLengthRef) {
-    char* out = outRef;
-    int lineLength = lineLengthRef;
+// A block of up to this many steps is first spelled out in a scratch buffer, all its characters
+// one after the other, then copied out line by line with the soft line breaks put in.
+constexpr std::size_t kBlockSteps = 32;
+
+// Spells out steps * 16 bytes, each followed by the next, in chars (which holds 3 characters a byte
+// and 16 more); returns the characters.
+std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars) {
     const __m512i tripleIndex = _mm512_loadu_si512(kTripled.data());
     const __m512i hexDigits =
         _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
-    std::size_t done = 0;
-    // A step reads its 16 bytes and the one after them, which bytes[count] always is at the last.
-    while (count - done >= kEncodeStep) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done + 1));
+    std::size_t length = 0;
+    // A step reads its 16 bytes and the one after them, and writes 64 bytes.
+    for (std::size_t step = 0; step < steps; ++step, bytes += kEncodeStep) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
         const __mmask16 printable =
             _mm_cmplt_epu8_mask(_mm_sub_epi8(here, _mm_set1_epi8(0x21)), _mm_set1_epi8(0x7E - 0x21 + 1)) &
             ~Equal16(here, '=');
@@ -70,31 +72,22 @@ std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& outR
         const __m512i firsts = _mm512_mask_blend_epi8(escapedFirsts, tripled, _mm512_set1_epi8('='));
         const __m512i layout = _mm512_mask_blend_epi8(kFirstLanes << 1 | kFirstLanes << 2, firsts,
                                                       _mm512_shuffle_epi8(hexDigits, nibbles));
-        const __m512i packed = _mm512_maskz_compress_epi8(kept, layout);
-
-        const int produced = static_cast<int>(kEncodeStep) + 2 * _mm_popcnt_u32(escaped);
-        if (lineLength + produced <= kMaxOpenLine) {
-            _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(produced)), packed);
-            out += produced;
-            lineLength += produced;
-            done += kEncodeStep;
-            continue;
-        }
-        // The line closes after the byte that gives its character number kMaxOpenLine + 1. That
-        // is this step's character number kMaxOpenLine - lineLength (from 0), below 48 here.
-        const std::uint64_t closingChar = _pdep_u64(std::uint64_t{1} << (kMaxOpenLine - lineLength), kept);
-        const auto closingByte = static_cast<unsigned>(_tzcnt_u64(closingChar)) / 3;
-        const auto written =
-            static_cast<unsigned>(_mm_popcnt_u64(kept & _bzhi_u64(~std::uint64_t{0}, 3 * (closingByte + 1))));
-        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, written), packed);
-        out += written;
-        std::memcpy(out, "=\r\n", 3);
-        out += 3;
-        lineLength = 0;
-        done += closingByte + 1;
+        _mm512_storeu_si512(chars + length, _mm512_maskz_compress_epi8(kept, layout));
+        length += kEncodeStep + 2 * static_cast<std::size_t>(_mm_popcnt_u32(escaped));
     }
-    outRef = out;
-    lineLengthRef = lineLength;
+    return length;
+}
+
+std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength) {
+    char chars[3 * kEncodeStep * kBlockSteps + kEncodeStep];
+    std::size_t done = 0;
+    // The last step reads bytes[count], which always exists.
+    while (count - done >= kEncodeStep) {
+        const std::size_t steps = std::min(kBlockSteps, (count - done) / kEncodeStep);
+        const std::size_t length = SpellOut(bytes + done, steps, chars);
+        done += steps * kEncodeStep;
+        out = CutIntoLines(chars, length, out, lineLength);
+    }
     return done;
 }
 
@@ -158,7 +151,7 @@ char* DecodeRun(std::string_view& working, char* out) {
 } // namespace
 
 const TKernel& Avx512Vbmi2Kernel() {
-    static constexpr TKernel kernel{"avx512vbmi2", EncodeRun, DecodeRun};
+    static constexpr TKernel kernel{"avx512vbmi2", KernelFamily::Avx512, EncodeRun, DecodeRun};
     return kernel;
 }
 

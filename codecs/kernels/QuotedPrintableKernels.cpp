@@ -16,12 +16,13 @@ char* DecodeNothing(std::string_view&, char* out) {
 } // namespace
 
 const TKernel& ScalarKernel() {
-    static constexpr TKernel kernel{"scalar", EncodeNothing, DecodeNothing};
+    static constexpr TKernel kernel{"scalar", KernelFamily::Scalar, EncodeNothing, DecodeNothing};
     return kernel;
 }
 
 const TKernel& ActiveKernel() {
-    return KernelChoice::Active<TKernel>(SupportedKernels());
+    static const TKernel& preferred = KernelChoice::Preferred<TKernel>(SupportedKernels(), ForcedKernelFamily());
+    return KernelChoice::Active(preferred);
 }
 
 } // namespace QuotedPrintableKernels

@@ -15,6 +15,7 @@ namespace QuotedPrintableKernels {
 
 struct TKernel {
     std::string_view name;
+    KernelFamily family;
 
     // Encodes bytes from the front of bytes[0, count), where bytes[count] exists and is the byte
     // that follows in the text, in whole blocks while a block fits. Writes the characters at out and
@@ -34,10 +35,13 @@ struct TKernel {
 // Encodes and decodes nothing: the scalar steps then do all the work.
 const TKernel& ScalarKernel();
 
-// The scalar kernel first, then every kernel that this processor can run, slowest to fastest.
+// The scalar kernel first, then every kernel that this processor can run, slowest to fastest as
+// measured (not by how new their instructions are).
 std::span<const TKernel* const> SupportedKernels();
 
-// The kernel the coders use: the fastest supported one; or the one a live TKernelOverride names.
+// The kernel the coders use: the fastest supported one, or the one of the family VODUVI_KERNEL
+// forces (see ForcedKernelFamily; an invalid value raises Exception), chosen once; or the one a
+// live TKernelOverride names.
 const TKernel& ActiveKernel();
 
 // Routes the coders through one kernel while it lives, for tests and benchmarks. Not for use from

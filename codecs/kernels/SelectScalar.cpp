@@ -3,6 +3,10 @@
 #include "codecs/kernels/Base64Kernels.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
 
+bool CanRun(KernelFamily family) {
+    return family == KernelFamily::Scalar;
+}
+
 namespace Base64Kernels {
 
 std::span<const TKernel* const> SupportedKernels() {

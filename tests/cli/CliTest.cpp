@@ -4,6 +4,7 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "codecs/kernels/KernelFamily.h"
 
 #include "CliFixture.h"
 
@@ -94,6 +95,61 @@ TEST_F(Cli, AnUnknownCodePageFailsEveryMethodAlike) {
             EXPECT_EQ(run.err, "voduvi-cli: Unknown code page \"NO-SUCH-PAGE\"\n") << direction << " " << method;
         }
     }
+}
+
+// VODUVI_KERNEL forces one family of fast paths on every coder. Each family that runs here gives
+// the bytes of the scalar steps, in both directions, on a text long enough for every kernel; one
+// that cannot run here is refused like an unknown code page.
+TEST_F(Cli, EveryForcedKernelFamilyGivesTheBytesOfTheScalarSteps) {
+    std::mt19937 random(9);
+    const std::string kinds = "ab =\r\n\t\xE9";
+    std::string bytes(100000, '\0');
+    for (char& c : bytes)
+        c = random() % 4 == 0 ? static_cast<char>(random()) : kinds[random() % kinds.size()];
+    const fs::path plain = WriteFile("plain.bin", bytes);
+    for (const std::string method : {"base64", "uue", "xxe", "qp"}) {
+        const CliRun scalarEncoded = Invoke("encode " + method + " " + plain.string(), "", "VODUVI_KERNEL=scalar");
+        ASSERT_EQ(scalarEncoded.exitCode, 0) << method << ": " << scalarEncoded.err;
+        const fs::path coded = WriteFile(method + ".vuz", scalarEncoded.out);
+        for (const KernelFamily family : {KernelFamily::Ssse3, KernelFamily::Avx2, KernelFamily::Avx512}) {
+            const std::string environment = "VODUVI_KERNEL=" + std::string(FamilyName(family));
+            const CliRun encoded = Invoke("encode " + method + " " + plain.string(), "", environment);
+            const CliRun decoded = Invoke("decode " + method + " " + coded.string(), "", environment);
+            if (!CanRun(family)) {
+                const std::string refusal = "voduvi-cli: Kernel \"" + std::string(FamilyName(family)) +
+                                            "\" in VODUVI_KERNEL is not supported by this processor or build\n";
+                for (const CliRun& run : {encoded, decoded}) {
+                    EXPECT_EQ(run.exitCode, 1) << method << " " << environment;
+                    EXPECT_EQ(run.out, "") << method << " " << environment;
+                    EXPECT_EQ(run.err, refusal) << method << " " << environment;
+                }
+                continue;
+            }
+            EXPECT_EQ(encoded.exitCode, 0) << method << " " << environment << ": " << encoded.err;
+            EXPECT_TRUE(encoded.out == scalarEncoded.out) << method << " " << environment;
+            EXPECT_EQ(decoded.exitCode, 0) << method << " " << environment << ": " << decoded.err;
+            EXPECT_TRUE(decoded.out == bytes) << method << " " << environment;
+        }
+    }
+}
+
+TEST_F(Cli, AnUnknownKernelFamilyFailsEveryMethodAlike) {
+    for (const std::string value : {"AVX2", "avx", "sse2", "avx512vbmi2", "neon", "scalar,avx2"}) {
+        for (const std::string direction : {"encode", "decode"}) {
+            for (const std::string method : {"base64", "uue", "xxe", "qp"}) {
+                const CliRun run = Invoke(direction + " " + method, "YWJj", "VODUVI_KERNEL=" + value);
+                const std::string where = value + ": " + direction + " " + method;
+                EXPECT_EQ(run.exitCode, 1) << where;
+                EXPECT_EQ(run.out, "") << where;
+                EXPECT_EQ(run.err, "voduvi-cli: Unknown kernel \"" + value +
+                                       "\" in VODUVI_KERNEL (scalar, ssse3, avx2 or avx512)\n")
+                    << where;
+            }
+        }
+    }
+    const CliRun empty = Invoke("encode base64", "abc", "VODUVI_KERNEL=");
+    EXPECT_EQ(empty.exitCode, 0) << "an empty value forces nothing";
+    EXPECT_EQ(empty.out, "YWJj");
 }
 
 TEST_F(Cli, ReadsStandardInputWhenFileIsAbsentOrDash) {
