@@ -7,6 +7,7 @@
 #include "app/dialogs/Unit3.h"
 #include "app/dialogs/Unit4.h"
 #include "codecs/kernels/KernelFamily.h"
+#include "core/AnsiCodePage.h"
 #include "ui/Application.h"
 #include "ui/QtTranslations.h"
 
@@ -49,7 +50,10 @@ int main(int argc, char* argv[]) {
 
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));
-    try { // a wrong VODUVI_KERNEL is reported once, before any window, with the default error report
+    // A code page or kernel that the environment names but this machine cannot use is reported
+    // once, before any window, with the default error report.
+    try {
+        AnsiCodePage::Active();
         ForcedKernelFamily();
     } catch (const std::exception& e) {
         application.ShowException(e.what());

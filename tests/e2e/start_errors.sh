@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End to end: a code page or kernel named in the environment that cannot be used is reported once in
+# an error box titled "Voduvi" before any window of the program, and the program ends with exit 1
+# once the box is closed, instead of dying on an uncaught exception. Under Xvfb with openbox as it
+# comes.
+set -euo pipefail
+
+voduvi=$(realpath "$1")
+if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
+    export VODUVI_E2E_INSIDE=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$voduvi"
+fi
+
+workdir=$(mktemp -d)
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$workdir/voduvi.log" >&2 || true
+    exit 1
+}
+
+# Polls a condition for up to ten seconds.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+openbox_pid=$!
+voduvi_pid=
+trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_ready || fail "openbox did not start"
+
+for setting in VODUVI_CODEPAGE=NO-SUCH-CODEPAGE VODUVI_KERNEL=no-such-kernel; do
+    env "$setting" "$voduvi" >"$workdir/voduvi.log" 2>&1 &
+    voduvi_pid=$!
+    error_box() { xdotool search --onlyvisible --name '^Voduvi$'; }
+    wait_for error_box || fail "$setting: no error box appeared"
+    xdotool search --onlyvisible --name '^Выберите режим работы$' >/dev/null &&
+        fail "$setting: the mode chooser showed beside the error"
+    xdotool windowactivate --sync "$(error_box | head -1)" key Return
+    status=0
+    wait "$voduvi_pid" || status=$?
+    voduvi_pid=
+    [[ $status -eq 1 ]] || fail "$setting: exit $status, not 1"
+done
+echo "start errors: reported once, exit 1"
