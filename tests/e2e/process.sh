@@ -13,20 +13,7 @@ if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$voduvi"
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$workdir/voduvi.log" >&2
-    exit 1
-}
-
-# Polls a condition for up to ten seconds.
-wait_for() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/harness.sh"
 
 workdir=$(mktemp -d)
 # Openbox's own Alt+Space menu would hide the program's system menu: the same setup without it.
@@ -36,8 +23,7 @@ openbox_pid=$!
 voduvi_pid=
 trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
 
-# The program starts only once the window manager runs, or its window may never be managed.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# The program starts only once the window manager runs.
 wait_for wm_ready || fail "openbox did not start"
 setxkbmap -layout us,ru
 "$voduvi" >"$workdir/voduvi.log" 2>&1 &

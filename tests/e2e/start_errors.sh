@@ -12,27 +12,13 @@ if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$voduvi"
 fi
 
+source "$(dirname "$0")/harness.sh"
 workdir=$(mktemp -d)
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$workdir/voduvi.log" >&2 || true
-    exit 1
-}
-
-# Polls a condition for up to ten seconds.
-wait_for() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 openbox_pid=$!
 voduvi_pid=
 trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for wm_ready || fail "openbox did not start"
 
 for setting in VODUVI_CODEPAGE=NO-SUCH-CODEPAGE VODUVI_KERNEL=no-such-kernel; do
