@@ -10,6 +10,7 @@
 #include "core/AnsiCodePage.h"
 #include "ui/Application.h"
 #include "ui/QtTranslations.h"
+#include "ui/SessionSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     // The classic style draws group-box captions on the frame and fits the controls' pixel
     // positions; "-style" on the command line still chooses another (Qt takes it out of argv).
     const bool styleChosen = HasStyleArgument(argc, argv);
+    const TSessionSettings sessionSettings; // the file dialogs remember nothing between runs
     QApplication qtApplication(argc, argv);
     if (!styleChosen)
         QApplication::setStyle(QStringLiteral("Windows"));

@@ -4,7 +4,8 @@
 # by xdotool as a person would: choose the work mode, type into the upper field, press Process, copy
 # the lower field and read it back through the clipboard; open the system menu's about entry and the
 # about window; open a file through the open dialog, press Process, save the result with Ctrl+S and
-# compare the saved bytes; watch the caption follow the keyboard layout.
+# compare the saved bytes; watch the caption follow the keyboard layout; and find the user's
+# configuration folder as it was.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -26,7 +27,9 @@ trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
 # The program starts only once the window manager runs.
 wait_for wm_ready || fail "openbox did not start"
 setxkbmap -layout us,ru
-"$voduvi" >"$workdir/voduvi.log" 2>&1 &
+# The program keeps no state: after its dialogs, the user's configuration folder is as it was.
+mkdir "$workdir/config"
+XDG_CONFIG_HOME="$workdir/config" "$voduvi" >"$workdir/voduvi.log" 2>&1 &
 voduvi_pid=$!
 
 # First the mode chooser: pick "Дешифрование" with the mouse and click "Начать работу". The chooser
@@ -122,3 +125,7 @@ setxkbmap -layout ru,us
 wait_for xdotool search --onlyvisible --name '^Voduvi - Ru$' || fail "the caption did not follow the layout to Ru"
 echo "the caption follows the keyboard layout"
 kill -0 $voduvi_pid || fail "voduvi is gone"
+
+left=$(find "$workdir/config" -mindepth 1)
+[[ -z "$left" ]] || fail "the run left state in the configuration folder: $left"
+echo "the configuration folder is as it was"
