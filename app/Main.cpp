@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Program entry: the application, its windows, the message loop.
+#include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/MainWindow.h"
 
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
+#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -34,14 +37,36 @@ bool HasStyleArgument(int argc, char* argv[]) {
     return qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE");
 }
 
+void Print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer before Qt starts, so they need no display.
+    switch (ParseCommandLine(argc, argv).action) {
+    case TCommandLine::Action::Help:
+        Print(stdout, UsageText());
+        return 0;
+    case TCommandLine::Action::Version:
+        Print(stdout, VersionText());
+        return 0;
+    default:
+        break;
+    }
     // The classic style draws group-box captions on the frame and fits the controls' pixel
     // positions; "-style" on the command line still chooses another (Qt takes it out of argv).
     const bool styleChosen = HasStyleArgument(argc, argv);
     const TSessionSettings sessionSettings; // the file dialogs remember nothing between runs
     QApplication qtApplication(argc, argv);
+    // What Qt left of argv is the program's own.
+    const TCommandLine command = ParseCommandLine(argc, argv);
+    if (command.action == TCommandLine::Action::UsageError) {
+        std::fprintf(stderr, "voduvi: %s\n", command.error.c_str());
+        Print(stderr, UsageText());
+        return 2;
+    }
     if (!styleChosen)
         QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setApplicationName(QStringLiteral("voduvi"));
@@ -67,6 +92,9 @@ int main(int argc, char* argv[]) {
     application.CreateForm(setting);
     // The mode chooser returns only once a work mode is chosen; it puts the main window into it.
     Form2->ShowModal();
+    // A file named on the command line opens as if dropped, once the main window shows.
+    if (command.file)
+        QTimer::singleShot(0, Form1, [path = QString::fromStdString(*command.file)] { Form1->DropFiles({path}); });
     const int result = application.Run();
     delete setting;
     delete Form3;

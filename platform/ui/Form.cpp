@@ -189,6 +189,11 @@ bool TForm::TakeFileDrop(QEvent* event) {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() == QEvent::Drop)
-        RunGuarded([&] { OnDropFiles(this, paths); });
+        DropFiles(paths);
     return true;
+}
+
+void TForm::DropFiles(const QStringList& paths) {
+    if (OnDropFiles)
+        RunGuarded([&] { OnDropFiles(this, paths); });
 }

@@ -68,6 +68,10 @@ public:
     // Asks the close query first; closing the main form ends the program.
     void Close();
 
+    // Hands paths to OnDropFiles (when set) as a drop of those files does, so a file named on the
+    // command line opens the same way; what it throws goes to the default error report.
+    void DropFiles(const QStringList& paths);
+
     TCloseQueryEvent OnCloseQuery;
     TDropFilesEvent OnDropFiles;
 

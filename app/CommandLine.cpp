@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "app/CommandLine.h"
+
+namespace {
+
+constexpr std::string_view kUsageText =
+    "Usage: voduvi [FILE]\n"
+    "       voduvi --help | --version\n"
+    "\n"
+    "Starts the Voduvi text converter. FILE, when given, opens into the upper field once the\n"
+    "work mode is chosen, as a file dropped on the window does. One FILE at most; put \"--\"\n"
+    "before a FILE whose name starts with \"-\". Qt's own options (such as -style NAME) are\n"
+    "accepted too.\n"
+    "\n"
+    "Exit status: 0 done, 1 an error reported at start, 2 wrong arguments.\n";
+
+} // namespace
+
+TCommandLine ParseCommandLine(int argc, const char* const argv[]) {
+    TCommandLine command;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--help")
+            return {TCommandLine::Action::Help, std::nullopt, {}};
+        if (!optionsEnded && arg == "--version")
+            return {TCommandLine::Action::Version, std::nullopt, {}};
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.starts_with('-')) {
+            // Keep looking: a later --help still answers, but the first fault is the one reported.
+            if (command.error.empty())
+                command.error = "unknown option \"" + std::string(arg) + "\"";
+        } else if (command.file) {
+            if (command.error.empty())
+                command.error = "only one FILE can be opened";
+        } else {
+            command.file = std::string(arg);
+        }
+    }
+    if (!command.error.empty()) {
+        command.action = TCommandLine::Action::UsageError;
+        command.file.reset();
+    }
+    return command;
+}
+
+std::string_view UsageText() {
+    return kUsageText;
+}
+
+std::string VersionText() {
+    return "voduvi " VODUVI_VERSION "\n";
+}

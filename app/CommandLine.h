@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the command line of voduvi asks for. Parsed twice: before Qt starts, for --help and
+// --version (which need no display), and once Qt has taken its own options out of argv.
+struct TCommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+
+    Action action = Action::Run;
+    std::optional<std::string> file; // the file to open into the upper field (Run)
+    std::string error;               // why the arguments make no command (UsageError)
+};
+
+// --help or --version anywhere before "--" wins (the first of them); otherwise every other
+// argument starting with "-" is an unknown option, and one FILE at most may follow.
+TCommandLine ParseCommandLine(int argc, const char* const argv[]);
+
+// The usage text, ending in a line break.
+std::string_view UsageText();
+
+// "voduvi " and the project's version, with a line break.
+std::string VersionText();

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = TCommandLine::Action;
+
+struct Case {
+    std::vector<const char*> args; // after the program name
+    Action action;
+    std::optional<std::string> file;
+    std::string error;
+};
+
+TCommandLine Parse(const std::vector<const char*>& args) {
+    std::vector<const char*> argv{"voduvi"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+const Case kCases[] = {
+    {{}, Action::Run, std::nullopt, ""},
+    {{"letter.txt"}, Action::Run, "letter.txt", ""},
+    {{""}, Action::Run, "", ""},
+    {{"--", "-letter.txt"}, Action::Run, "-letter.txt", ""},
+    {{"--", "--help"}, Action::Run, "--help", ""},
+    {{"--help"}, Action::Help, std::nullopt, ""},
+    {{"letter.txt", "--version"}, Action::Version, std::nullopt, ""},
+    {{"--version", "--help"}, Action::Version, std::nullopt, ""},
+    {{"--bogus", "--help"}, Action::Help, std::nullopt, ""},
+    {{"one.txt", "two.txt", "--help"}, Action::Help, std::nullopt, ""},
+    {{"--bogus"}, Action::UsageError, std::nullopt, "unknown option \"--bogus\""},
+    {{"letter.txt", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
+    {{"-"}, Action::UsageError, std::nullopt, "unknown option \"-\""},
+    {{"one.txt", "two.txt"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},
+    {{"-x", "one.txt", "two.txt"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
+    {{"--", "one.txt", "-x"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},
+};
+
+TEST(CommandLine, ParsesEveryCase) {
+    for (const Case& c : kCases) {
+        std::string line;
+        for (const char* arg : c.args)
+            line += std::string(" '") + arg + "'";
+        SCOPED_TRACE("voduvi" + line);
+        const TCommandLine command = Parse(c.args);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.file, c.file);
+        EXPECT_EQ(command.error, c.error);
+    }
+}
+
+} // namespace
