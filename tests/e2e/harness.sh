@@ -20,3 +20,16 @@ wait_for() {
 
 # Whether the window manager runs: programs started before it may never have their windows managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# Starts openbox in the script's workdir (extra arguments go to it) and waits until it manages
+# windows. On exit it ends openbox and the program (voduvi_pid, when set) and removes workdir.
+start_openbox() {
+    openbox --sm-disable "$@" >"$workdir/openbox.log" 2>&1 &
+    openbox_pid=$!
+    voduvi_pid=
+    trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
+    wait_for wm_ready || fail "openbox did not start"
+}
+
+chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }
+main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }

@@ -14,14 +14,8 @@ fi
 
 source "$(dirname "$0")/harness.sh"
 workdir=$(mktemp -d)
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-openbox_pid=$!
-voduvi_pid=
-trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-wait_for wm_ready || fail "openbox did not start"
+start_openbox
 
-chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }
-main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
 
 # Prints "chooser WxH main WxH" at the given scale.
 measure() {

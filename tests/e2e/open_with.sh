@@ -15,13 +15,8 @@ fi
 source "$(dirname "$0")/harness.sh"
 workdir=$(mktemp -d)
 
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-openbox_pid=$!
-voduvi_pid=
-trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-wait_for wm_ready || fail "openbox did not start"
+start_openbox
 
-main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
 error_box() { xdotool search --onlyvisible --name '^Voduvi$'; }
 
 # Starts voduvi with the given arguments and chooses "Шифрование" in the mode chooser with the

@@ -19,13 +19,7 @@ source "$(dirname "$0")/harness.sh"
 workdir=$(mktemp -d)
 # Openbox's own Alt+Space menu would hide the program's system menu: the same setup without it.
 sed '/key="A-space"/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$workdir/rc.xml"
-openbox --sm-disable --config-file "$workdir/rc.xml" >"$workdir/openbox.log" 2>&1 &
-openbox_pid=$!
-voduvi_pid=
-trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-
-# The program starts only once the window manager runs.
-wait_for wm_ready || fail "openbox did not start"
+start_openbox --config-file "$workdir/rc.xml"
 setxkbmap -layout us,ru
 # The program keeps no state: after its dialogs, the user's configuration folder is as it was.
 mkdir "$workdir/config"
@@ -37,7 +31,6 @@ voduvi_pid=$!
 # one-pixel border, under the caption strip it draws itself.
 wait_for xdotool search --onlyvisible --name '^Выберите режим работы$' || fail "no mode chooser appeared"
 chooser=$(xdotool search --onlyvisible --name '^Выберите режим работы$' | head -1)
-main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
 main_window_shown >/dev/null && fail "the main window showed before a mode was chosen"
 eval "$(xdotool getwindowgeometry --shell "$chooser")"
 client_top=$((HEIGHT - 1 - 70))

@@ -15,11 +15,7 @@ fi
 source "$(dirname "$0")/harness.sh"
 workdir=$(mktemp -d)
 
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-openbox_pid=$!
-voduvi_pid=
-trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-wait_for wm_ready || fail "openbox did not start"
+start_openbox
 
 for setting in VODUVI_CODEPAGE=NO-SUCH-CODEPAGE VODUVI_KERNEL=no-such-kernel; do
     env "$setting" "$voduvi" >"$workdir/voduvi.log" 2>&1 &
