@@ -36,7 +36,7 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
-    // Visible controls; CreateControls sets their tab order.
+    // Visible controls; SetTabOrder sets their tab order.
     TToolBar* ToolBar1;
     TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7,
         *ToolButton8, *ToolButton12, *ToolButton13, *ToolButton9, *ToolButton10, *ToolButton11;
@@ -155,6 +155,7 @@ private:
     void CreateComponents();
     void CreateControls();
     void CreateToolBar();
+    void SetTabOrder();
     void CreateMenus();
     void CreateDialogsAndCoders();
     void CreateSystemMenu();

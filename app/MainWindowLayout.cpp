@@ -68,6 +68,7 @@ void TForm1::CreateComponents() {
     CreateMenus();
     CreateControls();
     CreateToolBar();
+    SetTabOrder();
     CreateDialogsAndCoders();
     SetMainMenu(MainMenu1);
 }
@@ -112,9 +113,18 @@ void TForm1::CreateControls() {
     But->setFont(BoldFont());
     But->setEnabled(false);
 
-    // Tab order: the two groups, the lower field, the upper field, the Process button.
-    QWidget* const order[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
-                              RadioButton7, RadioButton8, FieldTWO,     FieldONE,     But};
+    // Assistive technologies name the upper field by the prompt above it, and the lower one, which
+    // has no label, as the toolbar's button for it does.
+    Label1->setBuddy(FieldONE);
+    FieldTWO->setAccessibleName(QStringLiteral("Нижнее поле"));
+}
+
+void TForm1::SetTabOrder() {
+    // The two groups, the toolbar, the lower field, the upper field, the Process button.
+    QWidget* const order[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
+                              RadioButton6, RadioButton7, RadioButton8, ToolButton2,  ToolButton3,
+                              ToolButton4,  ToolButton6,  ToolButton7,  ToolButton12, ToolButton9,
+                              ToolButton11, FieldTWO,     FieldONE,     But};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

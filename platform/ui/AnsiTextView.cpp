@@ -2,6 +2,7 @@
 #include "ui/AnsiTextView.h"
 
 #include "core/TextFiles.h"
+#include "ui/AnsiTextViewAccessible.h"
 #include "ui/BigBuffers.h"
 #include "ui/ByteMimeData.h"
 
@@ -64,6 +65,7 @@ AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     applyFont();
+    AnsiTextViewAccessible::install();
 }
 
 bool AnsiTextView::setText(std::string_view bytes) {
@@ -72,19 +74,25 @@ bool AnsiTextView::setText(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
     if (bytes.size() > WrapLayout::maxTextSize)
         throw std::length_error("Text exceeds memo capacity");
+    const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(bigCopy(bytes, typingReserve));
     m_cursor = TextCursor();
     relayout();
     verticalScrollBar()->setValue(0);
     restartCaretBlink();
+    reportTextChange(0, removed, m_buffer.size());
+    reportCaret();
     return true;
 }
 
 void AnsiTextView::clear() {
+    const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(std::string());
     m_cursor = TextCursor();
     relayout();
     restartCaretBlink();
+    reportTextChange(0, removed, 0);
+    reportCaret();
 }
 
 void AnsiTextView::setSelection(std::size_t anchor, std::size_t position) {
@@ -100,11 +108,13 @@ std::string_view AnsiTextView::selectedBytes() const {
 void AnsiTextView::undo() {
     if (!m_buffer.canUndo())
         return;
+    const ByteEditBuffer::Change next = m_buffer.undoChange();
+    const QString removed = textForAccessibility(next.pos, next.removed);
     const ByteEditBuffer::Change change = m_buffer.undo();
-    afterChange(change);
+    afterChange(change, removed);
     // The restored bytes come back selected, as a classic edit control shows them.
     m_cursor.placeAfterEdit(change.pos, change.pos + change.inserted);
-    ensureCaretVisible();
+    caretMoved();
     emit userEdited();
 }
 
@@ -138,7 +148,7 @@ void AnsiTextView::deleteSelection() {
 
 void AnsiTextView::selectAll() {
     m_cursor.selectAll(m_buffer.text());
-    ensureCaretVisible();
+    caretMoved();
     viewport()->update();
 }
 
@@ -162,8 +172,15 @@ void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string b
         QApplication::beep();
         return;
     }
-    afterChange(m_buffer.replace(pos, count, std::move(bytes), kind));
+    const QString removed = textForAccessibility(pos, count);
+    afterChange(m_buffer.replace(pos, count, std::move(bytes), kind), removed);
     emit userEdited();
+}
+
+void AnsiTextView::replaceAsUser(std::size_t start, std::size_t end, const QString& text) {
+    start = std::min(start, m_buffer.size());
+    end = std::clamp(end, start, m_buffer.size());
+    userReplace(start, end - start, prepareInsertion(m_chars.fromUnicode(text)), ByteEditBuffer::EditKind::Other);
 }
 
 void AnsiTextView::typeText(const QString& text) {
@@ -172,12 +189,13 @@ void AnsiTextView::typeText(const QString& text) {
                 ByteEditBuffer::EditKind::Typing);
 }
 
-void AnsiTextView::afterChange(const ByteEditBuffer::Change& change) {
+void AnsiTextView::afterChange(const ByteEditBuffer::Change& change, const QString& removed) {
     m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
+    reportTextChange(change.pos, removed, change.inserted);
     const std::size_t end = change.pos + change.inserted;
     m_cursor.placeAfterEdit(end, end);
     updateScrollBar();
-    ensureCaretVisible();
+    caretMoved();
     restartCaretBlink();
     viewport()->update();
 }
@@ -230,6 +248,32 @@ QRect AnsiTextView::lineRect(std::size_t line) const {
     return QRect(0, topMargin + static_cast<int>(row * m_lineHeight), viewport()->width(), m_lineHeight);
 }
 
+QRect AnsiTextView::characterRect(std::size_t position) const {
+    const std::string& text = m_buffer.text();
+    position = std::min(position, text.size());
+    const std::size_t line = m_layout.lineOf(position);
+    const WrapLayout::Fixed left = m_layout.xOf(text, line, position);
+    WrapLayout::Fixed right = left;
+    if (position < m_layout.lineEnd(text, line)) {
+        const auto byte = static_cast<unsigned char>(text[position]);
+        right = byte == '\t' ? m_layout.tabEnd(left) : left + m_layout.metrics().advance[byte];
+    }
+    const QRect row = lineRect(line);
+    const int x = horizontalMargin + static_cast<int>(toPixels(left));
+    const int width = std::max(1, static_cast<int>(toPixels(right - left)));
+    return QRect(x, row.top(), width, row.height());
+}
+
+void AnsiTextView::showPosition(std::size_t position) {
+    const auto line = static_cast<qint64>(m_layout.lineOf(std::min(position, m_buffer.size())));
+    const qint64 first = verticalScrollBar()->value();
+    const int visible = visibleLineCount();
+    if (line < first)
+        verticalScrollBar()->setValue(static_cast<int>(line));
+    else if (line >= first + visible)
+        verticalScrollBar()->setValue(static_cast<int>(line - visible + 1));
+}
+
 QRect AnsiTextView::caretRect() const {
     const std::size_t line = m_layout.lineOf(m_cursor.position());
     const qreal x = horizontalMargin + toPixels(m_layout.xOf(m_buffer.text(), line, m_cursor.position()));
@@ -246,13 +290,12 @@ std::size_t AnsiTextView::positionAt(const QPoint& point) const {
 }
 
 void AnsiTextView::ensureCaretVisible() {
-    const auto line = static_cast<qint64>(m_layout.lineOf(m_cursor.position()));
-    const qint64 first = verticalScrollBar()->value();
-    const int visible = visibleLineCount();
-    if (line < first)
-        verticalScrollBar()->setValue(static_cast<int>(line));
-    else if (line >= first + visible)
-        verticalScrollBar()->setValue(static_cast<int>(line - visible + 1));
+    showPosition(m_cursor.position());
+}
+
+void AnsiTextView::caretMoved() {
+    ensureCaretVisible();
+    reportCaret();
 }
 
 // Painting

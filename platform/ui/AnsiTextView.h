@@ -93,6 +93,20 @@ public:
     const WrapLayout& layout() const { return m_layout; }
     std::size_t firstVisibleLine() const;
 
+    // For assistive technologies, which speak of the text in characters: one per byte.
+    const ByteCharMap& characters() const { return m_chars; }
+    // The box of the character at a position, in the viewport's coordinates (a line break's box
+    // is narrow, at the end of its line).
+    QRect characterRect(std::size_t position) const;
+    // The position nearest to a point in the viewport's coordinates.
+    std::size_t positionAt(const QPoint& point) const;
+    // Replaces [start, end) with text from outside, as a paste does (it ends at its first NUL, its
+    // line breaks become CR LF) and as the user's edit: the undo step is this edit and
+    // userEdited() follows. The caret goes to the end of the inserted text.
+    void replaceAsUser(std::size_t start, std::size_t end, const QString& text);
+    // Scrolls so that the line of a position is on screen, leaving the caret where it is.
+    void showPosition(std::size_t position);
+
 signals:
     void userEdited();
     void contextMenuRequested(const QPoint& globalPos);
@@ -129,7 +143,6 @@ private:
     int visibleLineCount() const;
     QRect lineRect(std::size_t line) const;
     QRect caretRect() const;
-    std::size_t positionAt(const QPoint& point) const;
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
 
@@ -143,10 +156,19 @@ private:
     void typeText(const QString& text);
     // Text from outside (paste, drop) ends at its first NUL and gets CR LF line breaks.
     static std::string prepareInsertion(std::string bytes);
-    void afterChange(const ByteEditBuffer::Change& change);
+    void afterChange(const ByteEditBuffer::Change& change, const QString& removed);
+    // The caret or the selection may have moved: bring the caret on screen and tell assistive
+    // technologies.
+    void caretMoved();
     void ensureCaretVisible();
     void restartCaretBlink();
     void autoScrollDrag();
+
+    // Assistive technologies hear of changes only while one listens (AnsiTextViewAccessible.cpp):
+    // the removed text is taken before a change only then.
+    QString textForAccessibility(std::size_t pos, std::size_t count) const;
+    void reportTextChange(std::size_t pos, const QString& removed, std::size_t inserted);
+    void reportCaret();
 
     ByteCharMap m_chars;
     WordBytes m_wordBytes{};
@@ -159,6 +181,12 @@ private:
 
     TextCursor m_cursor;
     std::size_t m_dropPosition = std::string::npos;
+
+    // The caret and selection last told to assistive technologies.
+    struct ReportedCaret {
+        std::size_t position = 0, selectionStart = 0, selectionEnd = 0;
+        bool operator==(const ReportedCaret&) const = default;
+    } m_reportedCaret;
 
     bool m_editShortcuts = false;
     bool m_clipboardLf = false;

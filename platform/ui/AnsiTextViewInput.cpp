@@ -245,7 +245,7 @@ void AnsiTextView::moveCaretTo(std::size_t position, bool extend) {
 
 // Scrolls to the caret where it moved, shown at once rather than in the blink's off phase.
 void AnsiTextView::showCaret() {
-    ensureCaretVisible();
+    caretMoved();
     restartCaretBlink();
 }
 
@@ -278,6 +278,7 @@ void AnsiTextView::autoScrollDrag() {
     bar->setValue(bar->value() + (m_dragPoint.y() < 0 ? -1 : 1));
     const QPoint inside(m_dragPoint.x(), std::clamp(m_dragPoint.y(), 0, viewport()->height() - 1));
     m_cursor.moveTo(text(), positionAt(inside), true);
+    reportCaret();
     viewport()->update();
 }
 

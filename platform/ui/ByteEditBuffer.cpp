@@ -58,7 +58,7 @@ void ByteEditBuffer::record(std::size_t pos, std::string removed, std::size_t in
 
 ByteEditBuffer::Change ByteEditBuffer::undo() {
     assert(m_hasUndo);
-    const Change change{m_undoPos, m_undoInserted, m_undoRemoved.size()};
+    const Change change = undoChange();
     std::string restored = std::exchange(m_undoRemoved, std::string());
     if (m_undoPos == 0 && m_undoInserted == m_text.size()) {
         m_undoRemoved = std::exchange(m_text, std::move(restored));

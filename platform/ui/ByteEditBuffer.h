@@ -27,6 +27,8 @@ public:
 
     Change replace(std::size_t pos, std::size_t count, std::string bytes, EditKind kind);
     bool canUndo() const { return m_hasUndo; }
+    // What undo() would change. Precondition: canUndo().
+    Change undoChange() const { return {m_undoPos, m_undoInserted, m_undoRemoved.size()}; }
     // Precondition: canUndo().
     Change undo();
 

@@ -4,6 +4,7 @@
 #include "ui/ImageList.h"
 #include "ui/Menus.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -52,7 +53,7 @@ TToolButton::TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyl
     : QToolButton(toolBar), m_toolBar(toolBar), m_style(style) {
     setObjectName(name);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(style == TToolButtonStyle::Separator ? Qt::NoFocus : Qt::TabFocus);
     setIconSize({16, 16});
     setGeometry(kEdge + left, kEdge, WidthOf(style), kButtonHeight);
     if (style == TToolButtonStyle::Separator)
@@ -60,6 +61,11 @@ TToolButton::TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyl
     if (style == TToolButtonStyle::DropDown)
         setPopupMode(QToolButton::MenuButtonPopup);
     connect(this, &QToolButton::clicked, this, [this] { FireGuarded(OnClick, this); });
+}
+
+void TToolButton::SetHint(const QString& hint) {
+    setToolTip(hint);
+    setAccessibleName(hint);
 }
 
 void TToolButton::SetImageIndex(int index) {
@@ -78,6 +84,16 @@ void TToolButton::SetDropdownMenu(TPopupMenu* menu) {
 void TToolButton::Click() {
     if (isEnabled())
         FireDirect(OnClick, this);
+}
+
+void TToolButton::keyPressEvent(QKeyEvent* event) {
+    const bool opensMenu =
+        event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && !(event->modifiers() & ~Qt::AltModifier));
+    if (menu() && opensMenu) {
+        showMenu();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void TToolButton::paintEvent(QPaintEvent* event) {

@@ -32,14 +32,19 @@ private:
 };
 
 // A toolbar button: a plain button, a separator, or a drop-down button whose arrow opens its menu
-// (the drop-down button has no command of its own). The hint is its tooltip.
+// (the drop-down button has no command of its own). The hint is its tooltip and, as the button
+// shows only an image, its accessible name.
+//
+// Buttons take the focus by Tab only, so that a click leaves it in the field being worked on;
+// Space runs a focused button, and Down, Alt+Down or F4 open a drop-down button's menu, as they
+// open a split button's on other desktops.
 class TToolButton : public QToolButton {
 public:
     // left is in pixels from the toolbar's inner edge; the width follows the style.
     TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyle style, int left);
 
     QString Hint() const { return toolTip(); }
-    void SetHint(const QString& hint) { setToolTip(hint); }
+    void SetHint(const QString& hint);
     void SetImageIndex(int index);
     void SetDropdownMenu(TPopupMenu* menu);
     // Runs OnClick when the button is enabled, as a click by the user would.
@@ -49,6 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TToolBar* m_toolBar;

@@ -3,8 +3,10 @@
 #include "support/ModeStates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -64,6 +66,36 @@ private slots:
         Form1->Coder->Action()->trigger();
         QCOMPARE(ModeState(*Form1), ExpectedModeState(true));
         QVERIFY(Form1->Coder->Action()->isChecked() && !Form1->DeCoder->Action()->isChecked());
+    }
+
+    // The toolbar is in the tab order, and a focused drop-down button opens its menu from the
+    // keyboard: without a mouse, the work menu is the only way to switch the mode.
+    void theWorkMenuOpensFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    }
+
+    void theWorkMenuOpensFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SwitchTo(Mode::Encryption);
+        Form1->ToolButton12->setFocus(Qt::TabFocusReason);
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&shown] {
+            shown = QApplication::activePopupWidget();
+            if (!shown)
+                return;
+            // Its items: "Шифрование", a separator, "Дешифрование".
+            QTest::keyClick(shown, Qt::Key_Down);
+            QTest::keyClick(shown, Qt::Key_Down);
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        QTest::keyClick(Form1->ToolButton12, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown, Form1->WorkMenu1->Menu());
+        QCOMPARE(ModeState(*Form1), ExpectedModeState(false));
     }
 
     // Clearing runs no change handler: But, ToolButton3 and ToolButton4 keep their states. The new

@@ -167,9 +167,11 @@ private slots:
 
     void tabOrder() {
         TForm1& f = *Form1;
-        QWidget* const order[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
-                                  f.RadioButton5, f.RadioButton6, f.RadioButton7, f.RadioButton8,
-                                  f.FieldTWO,     f.FieldONE,     f.But};
+        // The save buttons are disabled while the fields are empty, and Tab passes them by.
+        QWidget* const order[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.RadioButton5,
+                                  f.RadioButton6, f.RadioButton7, f.RadioButton8, f.ToolButton2,  f.ToolButton6,
+                                  f.ToolButton7,  f.ToolButton12, f.ToolButton9,  f.ToolButton11, f.FieldTWO,
+                                  f.FieldONE,     f.But,          f.RadioButton1};
         f.But->setEnabled(true);
         f.RadioButton1->setFocus();
         for (std::size_t i = 1; i < std::size(order); ++i) {

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+#include "ui/AnsiTextViewAccessible.h"
+
+#include "ui/AnsiTextView.h"
+
+#include <QAccessibleEvent>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+#include <tuple>
+
+namespace {
+
+// Qt counts characters in int; a text past 2^31 bytes is reachable only up to there.
+int toOffset(std::size_t position) {
+    return static_cast<int>(std::min<std::size_t>(position, INT_MAX));
+}
+
+std::size_t toPosition(int offset) {
+    return static_cast<std::size_t>(std::max(offset, 0));
+}
+
+QAccessibleInterface* createFor(const QString& className, QObject* object) {
+    if (className == QLatin1String("AnsiTextView") && object && object->isWidgetType())
+        return new AnsiTextViewAccessible(static_cast<AnsiTextView*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+AnsiTextViewAccessible::AnsiTextViewAccessible(AnsiTextView* view)
+    : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+void AnsiTextViewAccessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(createFor);
+        return true;
+    }();
+    (void)installed;
+}
+
+AnsiTextView* AnsiTextViewAccessible::view() const {
+    return static_cast<AnsiTextView*>(widget());
+}
+
+void* AnsiTextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State AnsiTextViewAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+QString AnsiTextViewAccessible::text(QAccessible::Text type) const {
+    if (type == QAccessible::Value)
+        return view()->characters().toUnicode(view()->text());
+    QString own = QAccessibleWidget::text(type);
+    if (!own.isEmpty() || type != QAccessible::Name || !view()->parentWidget())
+        return own;
+    // The field is the view inside its owner, and the owner is what a label names.
+    const QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(view()->parentWidget());
+    return owner ? owner->text(QAccessible::Name) : own;
+}
+
+void AnsiTextViewAccessible::setText(QAccessible::Text type, const QString& text) {
+    if (type == QAccessible::Value)
+        replaceText(0, characterCount(), text);
+    else
+        QAccessibleWidget::setText(type, text);
+}
+
+// Selection and caret
+
+void AnsiTextViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex == 0 && view()->hasSelection()) {
+        *startOffset = toOffset(view()->selectionStart());
+        *endOffset = toOffset(view()->selectionEnd());
+    }
+}
+
+int AnsiTextViewAccessible::selectionCount() const {
+    return view()->hasSelection() ? 1 : 0;
+}
+
+void AnsiTextViewAccessible::addSelection(int startOffset, int endOffset) {
+    // One selection is all the field has: a new one takes its place.
+    setSelection(0, startOffset, endOffset);
+}
+
+void AnsiTextViewAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0)
+        view()->setCursorPosition(view()->cursorPosition());
+}
+
+void AnsiTextViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0)
+        view()->setSelection(toPosition(startOffset), toPosition(endOffset));
+}
+
+int AnsiTextViewAccessible::cursorPosition() const {
+    return toOffset(view()->cursorPosition());
+}
+
+void AnsiTextViewAccessible::setCursorPosition(int position) {
+    view()->setCursorPosition(toPosition(position));
+}
+
+// Text
+
+int AnsiTextViewAccessible::characterCount() const {
+    return toOffset(view()->text().size());
+}
+
+QString AnsiTextViewAccessible::text(int startOffset, int endOffset) const {
+    const std::string_view bytes = view()->text();
+    const std::size_t start = std::min(toPosition(startOffset), bytes.size());
+    const std::size_t end = endOffset < 0 ? bytes.size() : std::clamp(toPosition(endOffset), start, bytes.size());
+    return view()->characters().toUnicode(bytes.substr(start, end - start));
+}
+
+std::pair<int, int> AnsiTextViewAccessible::lineAround(int offset) const {
+    const WrapLayout& layout = view()->layout();
+    const std::size_t line = layout.lineOf(std::min(toPosition(offset), view()->text().size()));
+    const std::size_t end = line + 1 < layout.lineCount() ? layout.lineStart(line + 1) : view()->text().size();
+    return {toOffset(layout.lineStart(line)), toOffset(end)};
+}
+
+// Characters and screen lines come from the field itself: a screen reader reads the line that is
+// on screen, and the general answer would convert the whole text on every step of the caret.
+QString AnsiTextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const {
+    const int count = characterCount();
+    if (boundaryType == QAccessible::CharBoundary) {
+        *startOffset = std::clamp(offset, 0, count);
+        *endOffset = std::min(*startOffset + 1, count);
+    } else if (boundaryType == QAccessible::LineBoundary) {
+        std::tie(*startOffset, *endOffset) = lineAround(offset);
+    } else {
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    return text(*startOffset, *endOffset);
+}
+
+QString AnsiTextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                                 int* startOffset, int* endOffset) const {
+    if (boundaryType == QAccessible::CharBoundary || boundaryType == QAccessible::LineBoundary) {
+        const int lineStart = lineAround(offset).first;
+        const int before = boundaryType == QAccessible::CharBoundary ? offset - 1 : lineStart - 1;
+        if (before < 0) {
+            *startOffset = *endOffset = 0;
+            return {};
+        }
+        return textAtOffset(before, boundaryType, startOffset, endOffset);
+    }
+    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+}
+
+QString AnsiTextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                                int* startOffset, int* endOffset) const {
+    if (boundaryType == QAccessible::CharBoundary || boundaryType == QAccessible::LineBoundary) {
+        const int count = characterCount();
+        const int after = boundaryType == QAccessible::CharBoundary ? offset + 1 : lineAround(offset).second;
+        if (after >= count) {
+            *startOffset = *endOffset = count;
+            return {};
+        }
+        return textAtOffset(after, boundaryType, startOffset, endOffset);
+    }
+    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+}
+
+QRect AnsiTextViewAccessible::characterRect(int offset) const {
+    const QRect box = view()->characterRect(toPosition(offset));
+    return QRect(view()->viewport()->mapToGlobal(box.topLeft()), box.size());
+}
+
+int AnsiTextViewAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint inside = view()->viewport()->mapFromGlobal(point);
+    if (!view()->viewport()->rect().contains(inside))
+        return -1;
+    return toOffset(view()->positionAt(inside));
+}
+
+void AnsiTextViewAccessible::scrollToSubstring(int startIndex, int) {
+    view()->showPosition(toPosition(startIndex));
+}
+
+QString AnsiTextViewAccessible::attributes(int, int* startOffset, int* endOffset) const {
+    // One font and colour for the whole text.
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+// Editing
+
+void AnsiTextViewAccessible::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, QString());
+}
+
+void AnsiTextViewAccessible::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void AnsiTextViewAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    view()->replaceAsUser(toPosition(startOffset), toPosition(endOffset), text);
+}
+
+// The view's reports
+
+QString AnsiTextView::textForAccessibility(std::size_t pos, std::size_t count) const {
+    if (count == 0 || !QAccessible::isActive())
+        return {};
+    return m_chars.toUnicode(std::string_view(text()).substr(pos, count));
+}
+
+void AnsiTextView::reportTextChange(std::size_t pos, const QString& removed, std::size_t inserted) {
+    if (!QAccessible::isActive() || (removed.isEmpty() && inserted == 0))
+        return;
+    const int at = toOffset(pos);
+    const QString added = textForAccessibility(pos, inserted);
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, added);
+        QAccessible::updateAccessibility(&event);
+    } else if (added.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, added);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnsiTextView::reportCaret() {
+    const ReportedCaret now{cursorPosition(), selectionStart(), selectionEnd()};
+    if (!QAccessible::isActive() || now == m_reportedCaret)
+        return;
+    if (now.selectionStart != m_reportedCaret.selectionStart || now.selectionEnd != m_reportedCaret.selectionEnd) {
+        QAccessibleTextSelectionEvent event(this, toOffset(now.selectionStart), toOffset(now.selectionEnd));
+        event.setCursorPosition(toOffset(now.position));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.position != m_reportedCaret.position) {
+        QAccessibleTextCursorEvent event(this, toOffset(now.position));
+        QAccessible::updateAccessibility(&event);
+    }
+    m_reportedCaret = now;
+}
