@@ -69,6 +69,9 @@ TForm3::TForm3(QWidget* parent)
     closer->SetCaption(QStringLiteral("Закрыть"));
     closer->setGeometry(149, 136, 75, 22);
     closer->OnClick = [this](QObject* sender) { closerClick(sender); };
+    // The close button comes first; the links follow it, so Enter on opening still closes.
+    setTabOrder(closer, LabelURL1);
+    setTabOrder(LabelURL1, LabelURL2);
 }
 
 void TForm3::closerClick(QObject*) {

@@ -3,8 +3,11 @@
 
 #include "os/LinkOpener.h"
 
+#include <QCursor>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -13,6 +16,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     bold.setBold(true);
     setFont(bold);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
     showAs(m_normal, false);
 }
@@ -38,7 +42,10 @@ void LinkLabel::enterEvent(QEnterEvent* event) {
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    showAs(m_normal, false);
+    if (hasFocus())
+        showAs(m_select, true);
+    else
+        showAs(m_normal, false);
     QLabel::leaveEvent(event);
 }
 
@@ -65,6 +72,26 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (over) {
         linkOpener().open(link());
     }
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        event->accept();
+        linkOpener().open(link());
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    showAs(m_select, true);
+    QLabel::focusInEvent(event);
+}
+
+void LinkLabel::focusOutEvent(QFocusEvent* event) {
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        showAs(m_normal, false);
+    QLabel::focusOutEvent(event);
 }
 
 void LinkLabel::hideEvent(QHideEvent* event) {

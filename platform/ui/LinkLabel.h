@@ -14,7 +14,8 @@ enum class TTypeURL {
 // A bold label that is a link: hand pointer, underlined and in ColorSelect while the mouse is over
 // it, ColorClick while the left button is held on it, ColorNormal otherwise. Releasing the left
 // button over it opens the link through linkOpener(); releasing elsewhere opens nothing.
-// The background is transparent, and the label sizes itself to its text.
+// From the keyboard: Tab reaches it, it then shows as under the mouse, and Enter or Space opens
+// the link. The background is transparent, and the label sizes itself to its text.
 class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(QWidget* parent = nullptr);
@@ -39,6 +40,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

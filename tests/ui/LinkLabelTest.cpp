@@ -2,7 +2,9 @@
 #include "ui/LinkLabel.h"
 #include "support/RecordingLinkOpener.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -40,6 +42,8 @@ private slots:
         m_opener = std::make_unique<RecordingLinkOpener>();
         m_host = std::make_unique<QWidget>();
         m_host->resize(300, 120);
+        // Something before the link takes the focus first, as the about window's close button does.
+        m_before = new QPushButton(QStringLiteral("before"), m_host.get());
         m_label = new LinkLabel(m_host.get());
         m_label->setText(QStringLiteral("Написать письмо автору"));
         m_label->adjustSize();
@@ -101,6 +105,34 @@ private slots:
         QVERIFY(m_opener->opened.isEmpty());
     }
 
+    // Without a mouse: Tab reaches the link, which then shows as hovered, and Enter or Space opens it.
+    void theKeyboardReachesAndOpensTheLink_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false;
+    }
+
+    void theKeyboardReachesAndOpensTheLink() {
+        QFETCH(int, key);
+        QFETCH(bool, opens);
+        m_host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QCOMPARE(QApplication::focusWidget(), m_before);
+        QTest::keyClick(m_before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_label);
+        QCOMPARE(shownColor(*m_label), green);
+        QVERIFY(m_label->font().underline());
+        QTest::keyClick(m_label, Qt::Key(key));
+        QCOMPARE(m_opener->opened.size(), opens ? 1 : 0);
+        QTest::keyClick(m_label, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_before);
+        QCOMPARE(shownColor(*m_label), black);
+        QVERIFY(!m_label->font().underline());
+    }
+
     void otherButtonsOpenNothing() {
         QTest::mouseClick(m_label, Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseClick(m_label, Qt::MiddleButton, {}, QPoint(5, 5));
@@ -130,6 +162,7 @@ private slots:
 private:
     std::unique_ptr<RecordingLinkOpener> m_opener;
     std::unique_ptr<QWidget> m_host;
+    QPushButton* m_before = nullptr;
     LinkLabel* m_label = nullptr;
 };
 

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// Every window without a mouse: Tab reaches each of its controls in turn and comes back round,
+// and each control that takes the focus has the name a screen reader speaks.
+#include "app/dialogs/Unit2.h"
+#include "app/dialogs/Unit3.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The controls that Tab should stop at: shown, enabled, taking the focus by Tab, and not standing
+// in for another (a text field's inner view is the stop, not the field around it).
+QList<QWidget*> TabStops(QWidget* window) {
+    QList<QWidget*> stops;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(window) &&
+            widget->isEnabled() && !widget->focusProxy())
+            stops << widget;
+    return stops;
+}
+
+// The focus from the first stop, Tab after Tab, until it comes back to where it started.
+QList<QWidget*> WalkWithTab(QWidget* first, qsizetype limit) {
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    while (visited.size() <= limit) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == visited.first())
+            break;
+        visited << QApplication::focusWidget();
+    }
+    return visited;
+}
+
+QString AccessibleName(QWidget* widget) {
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QStringList Names(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (QWidget* widget : widgets)
+        names << widget->objectName() + QLatin1Char('=') + AccessibleName(widget);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class KeyboardAndNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_windows = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { m_windows.reset(); }
+
+    void mainWindow() {
+        Form1->Coder->Action()->trigger();
+        Form1->FieldONE->SetText("text"); // enables Process and the save buttons
+        Form1->FieldTWO->SetText("result");
+        QVERIFY(MainWindowFixture::ShowMainWindow());
+        checkWindow(Form1, Form1->RadioButton1);
+        // The fields by their label and by the name the toolbar gives the lower one.
+        QCOMPARE(AccessibleName(Form1->FieldONE->focusProxy()),
+                 QStringLiteral("Введите или откройте текст для шифрования..."));
+        QCOMPARE(AccessibleName(Form1->FieldTWO->focusProxy()), QStringLiteral("Нижнее поле"));
+        QCOMPARE(AccessibleName(Form1->ToolButton12), QStringLiteral("Режим работы"));
+        QCOMPARE(AccessibleName(Form1->But), QStringLiteral("Шифровать"));
+    }
+
+    void modeChooser() {
+        TForm2 chooser;
+        chooser.Show();
+        QTest::keyClick(chooser.Coder, Qt::Key_Space); // a chosen mode enables "Начать работу"
+        checkWindow(&chooser, chooser.Coder);
+    }
+
+    void aboutWindow() {
+        TForm3 about;
+        about.Show();
+        checkWindow(&about, about.closer);
+        QCOMPARE(QApplication::focusWidget(), about.closer); // the links come after it
+    }
+
+    void settingsDialog() {
+        setting->Show();
+        checkWindow(setting, setting->ToolBarset);
+    }
+
+private:
+    static void checkWindow(QWidget* window, QWidget* first) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QList<QWidget*> stops = TabStops(window);
+        QVERIFY(stops.contains(first));
+        const QList<QWidget*> visited = WalkWithTab(first, stops.size());
+        QCOMPARE(Names(visited), Names(stops));
+        for (QWidget* stop : stops)
+            QVERIFY2(!AccessibleName(stop).isEmpty(), qPrintable(stop->objectName()));
+    }
+
+    std::unique_ptr<MainWindowFixture> m_windows;
+};
+
+QTEST_MAIN(KeyboardAndNamesTest)
+#include "KeyboardAndNamesTest.moc"
