@@ -2,7 +2,7 @@
 #include "ui/AnsiTextView.h"
 
 #include "core/TextFiles.h"
-#include "ui/AnsiTextViewAccessible.h"
+#include "ui/Accessibility.h"
 #include "ui/BigBuffers.h"
 #include "ui/ByteMimeData.h"
 
@@ -65,7 +65,7 @@ AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     applyFont();
-    AnsiTextViewAccessible::install();
+    InstallAccessibility();
 }
 
 bool AnsiTextView::setText(std::string_view bytes) {

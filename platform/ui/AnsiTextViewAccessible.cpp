@@ -21,24 +21,10 @@ std::size_t toPosition(int offset) {
     return static_cast<std::size_t>(std::max(offset, 0));
 }
 
-QAccessibleInterface* createFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("AnsiTextView") && object && object->isWidgetType())
-        return new AnsiTextViewAccessible(static_cast<AnsiTextView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 AnsiTextViewAccessible::AnsiTextViewAccessible(AnsiTextView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {}
-
-void AnsiTextViewAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createFor);
-        return true;
-    }();
-    (void)installed;
-}
 
 AnsiTextView* AnsiTextViewAccessible::view() const {
     return static_cast<AnsiTextView*>(widget());

@@ -18,9 +18,6 @@ class AnsiTextViewAccessible : public QAccessibleWidget,
 public:
     explicit AnsiTextViewAccessible(AnsiTextView* view);
 
-    // Registers the factory that gives every AnsiTextView this interface; once is enough.
-    static void install();
-
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Form.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Events.h"
 #include "ui/Memo.h"
@@ -25,6 +26,7 @@ TForm::TForm(QWidget* parent)
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_layout->addWidget(m_client);
     SetBorderStyle(TFormBorderStyle::Single);
+    InstallAccessibility();
     // Keys and drops go to the focused control first; the form has to see them before it does.
     qApp->installEventFilter(this);
     setAcceptDrops(true);

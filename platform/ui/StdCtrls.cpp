@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/StdCtrls.h"
 
+#include "ui/Accessibility.h"
+
 TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent) {
     setObjectName(name);
 }
@@ -49,6 +51,7 @@ TRadioButton::TRadioButton(QWidget* parent, const QString& name) : QRadioButton(
     setObjectName(name);
     // Exclusivity is ours: Qt's would refuse to uncheck the checked button of a group by code.
     setAutoExclusive(false);
+    InstallAccessibility();
 }
 
 bool TRadioButton::CheckExclusively() {

@@ -43,6 +43,7 @@ public:
     // left is in pixels from the toolbar's inner edge; the width follows the style.
     TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyle style, int left);
 
+    bool IsSeparator() const { return m_style == TToolButtonStyle::Separator; }
     QString Hint() const { return toolTip(); }
     void SetHint(const QString& hint);
     void SetImageIndex(int index);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Every window without a mouse: Tab reaches each of its controls in turn and comes back round,
-// and each control that takes the focus has the name a screen reader speaks.
+// Every window as a person without a mouse, or with a screen reader, meets it: Tab reaches each
+// control in turn and comes back round, each control that takes the focus has the name a screen
+// reader speaks, and the platform's own controls have the roles they look like.
 #include "app/dialogs/Unit2.h"
 #include "app/dialogs/Unit3.h"
 #include "support/MainWindowFixture.h"
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -53,7 +55,7 @@ QStringList Names(const QList<QWidget*>& widgets) {
 
 } // namespace
 
-class KeyboardAndNamesTest : public QObject {
+class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -93,6 +95,37 @@ private slots:
         checkWindow(setting, setting->ToolBarset);
     }
 
+    void rolesAsTheyLook() {
+        Form1->Coder->Action()->trigger();
+        QVERIFY(MainWindowFixture::ShowMainWindow());
+        const auto accessible = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); };
+        QCOMPARE(accessible(Form1)->role(), QAccessible::Window);
+        QCOMPARE(accessible(Form1)->text(QAccessible::Name), Form1->windowTitle());
+        QCOMPARE(accessible(Form1->FieldONE->focusProxy())->role(), QAccessible::EditableText);
+        QCOMPARE(accessible(Form1->ToolButton5)->role(), QAccessible::Separator);
+        QCOMPARE(accessible(Form1->ToolButton2)->role(), QAccessible::Button);
+
+        QAccessibleInterface* method = accessible(Form1->RadioButton2);
+        QCOMPARE(method->role(), QAccessible::RadioButton);
+        QCOMPARE(method->text(QAccessible::Name), QStringLiteral("2 способ"));
+        QVERIFY(method->state().checkable && !method->state().checked);
+        method->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(MethodCode, 2);
+        QVERIFY(method->state().checked && !accessible(Form1->RadioButton1)->state().checked);
+
+        // The chooser is a dialog while it asks.
+        TForm2 chooser;
+        QAccessible::Role whileShown = QAccessible::NoRole;
+        QTimer::singleShot(0, [&] {
+            whileShown = accessible(&chooser)->role();
+            QTest::mouseClick(chooser.Coder, Qt::LeftButton); // it ends only with a chosen mode
+            QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+        });
+        chooser.ShowModal();
+        QCOMPARE(whileShown, QAccessible::Dialog);
+        QCOMPARE(accessible(&chooser)->role(), QAccessible::Window);
+    }
+
 private:
     static void checkWindow(QWidget* window, QWidget* first) {
         window->activateWindow();
@@ -108,5 +141,5 @@ private:
     std::unique_ptr<MainWindowFixture> m_windows;
 };
 
-QTEST_MAIN(KeyboardAndNamesTest)
-#include "KeyboardAndNamesTest.moc"
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
