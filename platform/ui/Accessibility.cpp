@@ -4,6 +4,7 @@
 #include "ui/AnsiTextView.h"
 #include "ui/AnsiTextViewAccessible.h"
 #include "ui/Form.h"
+#include "ui/LinkLabel.h"
 #include "ui/StdCtrls.h"
 #include "ui/ToolBar.h"
 
@@ -54,6 +55,30 @@ private:
     TRadioButton* button() const { return static_cast<TRadioButton*>(widget()); }
 };
 
+// A link label is a link that can be pressed, not a label.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return label()->text();
+        return QAccessibleWidget::text(type);
+    }
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            label()->open();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
+};
+
 QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
     if (className == QLatin1String("AnsiTextView") && object->isWidgetType())
         return new AnsiTextViewAccessible(static_cast<AnsiTextView*>(object));
@@ -63,6 +88,9 @@ QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
     if (className == QLatin1String("QRadioButton"))
         if (auto* button = dynamic_cast<TRadioButton*>(object))
             return new RadioButtonAccessible(button);
+    if (className == QLatin1String("QLabel"))
+        if (auto* label = dynamic_cast<LinkLabel*>(object))
+            return new LinkLabelAccessible(label);
     if (className == QLatin1String("QToolButton"))
         if (auto* button = dynamic_cast<TToolButton*>(object); button && button->IsSeparator())
             return new QAccessibleWidget(button, QAccessible::Separator);

@@ -2,6 +2,7 @@
 #include "ui/LinkLabel.h"
 
 #include "os/LinkOpener.h"
+#include "ui/Accessibility.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -18,6 +19,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
+    InstallAccessibility();
     showAs(m_normal, false);
 }
 
@@ -30,6 +32,10 @@ void LinkLabel::setColors(const QColor& normal, const QColor& select, const QCol
 
 QString LinkLabel::link() const {
     return m_type == TTypeURL::tuMailTo ? QStringLiteral("mailto:") + m_path : m_path;
+}
+
+void LinkLabel::open() const {
+    linkOpener().open(link());
 }
 
 QColor LinkLabel::systemHotTrackColor() {
@@ -69,15 +75,14 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     // The mouse held the label while the button was down; released elsewhere, it has left it.
     showAs(m_normal, over);
     event->accept();
-    if (over) {
-        linkOpener().open(link());
-    }
+    if (over)
+        open();
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
         event->accept();
-        linkOpener().open(link());
+        open();
         return;
     }
     QLabel::keyPressEvent(event);

@@ -26,6 +26,8 @@ public:
 
     // What opening the label passes to the opener.
     QString link() const;
+    // Opens the link, as a click does.
+    void open() const;
 
     QColor colorNormal() const { return m_normal; }
     QColor colorSelect() const { return m_select; }

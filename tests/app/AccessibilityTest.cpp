@@ -5,6 +5,8 @@
 #include "app/dialogs/Unit2.h"
 #include "app/dialogs/Unit3.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingLinkOpener.h"
+#include "ui/LinkLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -124,6 +126,16 @@ private slots:
         chooser.ShowModal();
         QCOMPARE(whileShown, QAccessible::Dialog);
         QCOMPARE(accessible(&chooser)->role(), QAccessible::Window);
+    }
+
+    void linksArePressableLinks() {
+        RecordingLinkOpener opener;
+        TForm3 about;
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(about.LabelURL1);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Написать письмо автору"));
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opener.opened, QStringList{about.LabelURL1->link()});
     }
 
 private:
