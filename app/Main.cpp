@@ -37,12 +37,13 @@ bool HasStyleArgument(int argc, char* argv[]) {
     return qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE");
 }
 
-// Under a Wayland session with Xwayland, Qt would choose its native wayland platform, where the
-// compositor places every window (no centring), the keyboard layout of the caption cannot be read
-// (XKB answers only for X11 windows) and the main window gets Qt's own title bar. Through Xwayland
-// the program works as under X11, so an X display comes first, with wayland left as the fallback
-// when it cannot be reached. A platform the user names (QT_QPA_PLATFORM, -platform) wins.
-// Returns whether the choice was made here.
+// In a Wayland session Qt would choose its native wayland platform, where the compositor places
+// every window where it likes (centred forms are not), the caption's keyboard layout never follows
+// (the X server's keyboard state follows the session only while an X11 window has the focus) and
+// the main window may get Qt's own title bar. Through Xwayland the program works as under X11, so
+// an X display comes first, with wayland as the fallback when it does not answer. A platform the
+// user names (QT_QPA_PLATFORM, or -platform, which Qt takes over both) wins. Returns whether the
+// choice was made here.
 bool PreferX11Platform() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
