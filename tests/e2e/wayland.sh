@@ -4,10 +4,10 @@
 # would choose its native wayland platform. Started with WAYLAND_DISPLAY and DISPLAY set and no
 # QT_QPA_PLATFORM, the program goes through Xwayland: its windows are X11 windows, driven by xdotool
 # as in process.sh: the mode chooser, "Начать работу", Process decoding a typed text read back
-# through the clipboard, the caption following the session's layout switch, and the system menu. Then, as a user
-# without Xwayland has it (no DISPLAY, or one that does not answer) or one who asks for wayland
-# ("-platform wayland"), it runs natively: the mode chooser, driven through the compositor's
-# keyboard, opens the main window, whose caption says "En".
+# through the clipboard, the caption following the session's layout switch, and the system menu.
+# Then, as a user without Xwayland has it (no DISPLAY, or one that does not answer) or one who asks
+# for wayland ("-platform wayland"), it runs natively: the mode chooser, driven through the
+# compositor's keyboard, opens the main window, whose caption says "En".
 #
 # Weston runs inside Xvfb, whose keyboard is the session's: its layouts "ru,us" are set before
 # weston starts, as a user sets them, and xkb_lock_group (the second argument) switches them as the
