@@ -37,6 +37,20 @@ bool HasStyleArgument(int argc, char* argv[]) {
     return qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE");
 }
 
+// In a Wayland session Qt would choose its native wayland platform, where the compositor places
+// every window where it likes (centred forms are not), the caption's keyboard layout never follows
+// (the X server's keyboard state follows the session only while an X11 window has the focus) and
+// the main window may get Qt's own title bar. Through Xwayland the program works as under X11, so
+// an X display comes first, with wayland as the fallback when it does not answer. A platform the
+// user names (QT_QPA_PLATFORM, or -platform, which Qt takes over both) wins. Returns whether the
+// choice was made here.
+bool PreferX11Platform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    return true;
+}
+
 void Print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -59,7 +73,10 @@ int main(int argc, char* argv[]) {
     // positions; "-style" on the command line still chooses another (Qt takes it out of argv).
     const bool styleChosen = HasStyleArgument(argc, argv);
     const TSessionSettings sessionSettings; // the file dialogs remember nothing between runs
+    const bool platformChosen = PreferX11Platform();
     QApplication qtApplication(argc, argv);
+    if (platformChosen) // programs started from here (a browser for a link) make their own choice
+        qunsetenv("QT_QPA_PLATFORM");
     // What Qt left of argv is the program's own.
     const TCommandLine command = ParseCommandLine(argc, argv);
     if (command.action == TCommandLine::Action::UsageError) {

@@ -8,7 +8,7 @@ packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev libjpeg62-turbo-dev libx11-dev
     libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
-    xvfb xauth openbox xdotool xclip x11-xkb-utils imagemagick
+    xvfb xauth openbox xdotool xclip x11-xkb-utils imagemagick weston xwayland qt6-wayland
     dbus at-spi2-core python3-pyatspi
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The layout of the active XKB group, read from the server's keymap.
 #include "os/KeyboardLayout.h"
+#include "os/XkbRulesList.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -64,6 +66,35 @@ std::vector<std::string> KeymapLayouts(Display* display) {
     return layouts;
 }
 
+// The layout of a group by its description ("Russian"). Xwayland's keymap comes from the Wayland
+// compositor as text without component names, so its symbols name is "(unnamed)" and names no
+// layout; its groups keep their descriptions, which the XKB rules list names.
+std::string GroupLayoutByDescription(Display* display, unsigned group) {
+    std::string description;
+    XkbDescPtr keymap = XkbAllocKeyboard();
+    if (!keymap)
+        return {};
+    keymap->dpy = display;
+    if (XkbGetNames(display, XkbGroupNamesMask, keymap) == Success && keymap->names &&
+        keymap->names->groups[group] != None) {
+        if (char* name = XGetAtomName(display, keymap->names->groups[group])) {
+            description = name;
+            XFree(name);
+        }
+    }
+    XkbFreeKeyboard(keymap, 0, True);
+    if (description.empty())
+        return {};
+    // The list is read once per description met: the caption asks every second.
+    static std::string lastDescription, lastLayout;
+    if (description != lastDescription) {
+        std::ifstream rulesList("/usr/share/X11/xkb/rules/evdev.lst");
+        lastLayout = LayoutOfGroupDescription(rulesList, description);
+        lastDescription = description;
+    }
+    return lastLayout;
+}
+
 class X11KeyboardLayout final : public KeyboardLayoutSource {
 public:
     X11KeyboardLayout() : m_display(XkbOpenDisplay(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {}
@@ -75,9 +106,10 @@ public:
         if (XkbGetState(m_display.get(), XkbUseCoreKbd, &state) != Success)
             return std::string(kUnitedStatesLayout);
         const std::vector<std::string> layouts = KeymapLayouts(m_display.get());
-        if (state.group >= layouts.size())
-            return std::string(kUnitedStatesLayout);
-        return LayoutIdentifier(layouts[state.group]);
+        std::string layout = state.group < layouts.size() ? layouts[state.group] : std::string();
+        if (layout.empty() && state.group < XkbNumKbdGroups)
+            layout = GroupLayoutByDescription(m_display.get(), state.group);
+        return layout.empty() ? std::string(kUnitedStatesLayout) : LayoutIdentifier(layout);
     }
 
 private:

@@ -33,3 +33,21 @@ start_openbox() {
 
 chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }
 main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
+
+# Starts weston as it comes (no weston.ini) with Xwayland inside the script's X server, and waits
+# until both serve. Weston's x11 backend gives the session a seat (a keyboard and a pointer), which
+# its headless backend lacks: without one, Xwayland gives no window the focus and aborts on the
+# first pointer motion. Exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR, sets xwayland_display and
+# host_display (the X server under weston), and ends weston on exit as start_openbox does openbox.
+start_weston() {
+    export XDG_RUNTIME_DIR="$workdir/runtime" WAYLAND_DISPLAY=wayland-voduvi
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    weston --backend=x11-backend.so --use-pixman --xwayland --socket="$WAYLAND_DISPLAY" --width=1024 \
+        --height=768 --no-config --log="$workdir/weston.log" >"$workdir/weston.out" 2>&1 &
+    weston_pid=$!
+    voduvi_pid=
+    trap 'kill $voduvi_pid $weston_pid 2>/dev/null || true; wait $weston_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
+    wait_for grep -q 'xserver listening on display' "$workdir/weston.log" || fail "weston started no Xwayland"
+    host_display=$DISPLAY
+    xwayland_display=$(grep -o 'xserver listening on display :[0-9]*' "$workdir/weston.log" | grep -o ':[0-9]*$')
+}
