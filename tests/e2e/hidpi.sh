@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End to end: with QT_SCALE_FACTOR=2 the mode chooser and the main window are their 1x layouts at
-# twice the size. Each scale starts the program under Xvfb with openbox as it comes, chooses
-# "Дешифрование" where the chooser shows it at that scale, and measures both windows.
-# With VODUVI_SHOT_DIR set, it also leaves main-window-1x.png and main-window-2x.png there.
+# End to end: with QT_SCALE_FACTOR=2 every window (the mode chooser, the main window, the settings
+# dialog and the about window) is its 1x layout at twice the size. Each scale starts the program
+# under Xvfb with openbox as it comes, chooses "Дешифрование" where the chooser shows it at that
+# scale, opens the two dialogs from the main menu by keyboard, and measures each window.
+# With VODUVI_SHOT_DIR set, it also leaves main-window-1x.png and main-window-2x.png there, and
+# the dialogs' screenshots beside them.
 set -euo pipefail
 
 voduvi=$(realpath "$1")
@@ -17,7 +19,20 @@ workdir=$(mktemp -d)
 start_openbox
 
 
-# Prints "chooser WxH main WxH" at the given scale.
+# The size of the window of this title once it shows, as WxH; with VODUVI_SHOT_DIR set, its
+# screenshot goes there as NAME-<scale>x.png.
+size_of() {
+    local title=$1 window WIDTH HEIGHT
+    wait_for xdotool search --onlyvisible --name "^$title\$" || fail "scale $scale: no window \"$title\""
+    window=$(xdotool search --onlyvisible --name "^$title\$" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if [[ -n "${VODUVI_SHOT_DIR:-}" ]]; then
+        import -window "$window" "$VODUVI_SHOT_DIR/$2-${scale}x.png"
+    fi
+    echo "${WIDTH}x$HEIGHT"
+}
+
+# Prints "chooser WxH main WxH settings WxH about WxH" at the given scale.
 measure() {
     local scale=$1
     QT_SCALE_FACTOR=$scale "$voduvi" >"$workdir/voduvi.log" 2>&1 &
@@ -40,15 +55,27 @@ measure() {
     if [[ -n "${VODUVI_SHOT_DIR:-}" ]]; then
         import -window "$window" "$VODUVI_SHOT_DIR/main-window-${scale}x.png"
     fi
+    # "Файл" > "Настройки" (Alt, Down, then up past "Выход"); its close button is its third stop.
+    xdotool windowactivate --sync "$window" key --delay 100 alt Down Up Up Return
+    sizes+=" settings $(size_of 'Настройки' settings)"
+    xdotool key --delay 100 Tab Tab space
+    # "Помощь" > "О программе..."; its close button has the focus.
+    xdotool windowactivate --sync "$window" key --delay 100 alt Right Down Down Return
+    sizes+=" about $(size_of 'О программе Voduvi' about)"
+    xdotool key space
     kill "$voduvi_pid"
     wait "$voduvi_pid" 2>/dev/null || true
     voduvi_pid=
     echo "$sizes"
 }
 
-read -r _ one_chooser _ one_main <<<"$(measure 1)"
-read -r _ two_chooser _ two_main <<<"$(measure 2)"
+one=($(measure 1))
+two=($(measure 2))
 doubled() { echo "$((${1%x*} * 2))x$((${1#*x} * 2))"; }
-[[ $two_chooser == "$(doubled "$one_chooser")" ]] || fail "mode chooser: $one_chooser at 1x, $two_chooser at 2x"
-[[ $two_main == "$(doubled "$one_main")" ]] || fail "main window: $one_main at 1x, $two_main at 2x"
-echo "at twice the scale: chooser $one_chooser -> $two_chooser, main window $one_main -> $two_main"
+report=()
+for i in 0 2 4 6; do
+    name=${one[i]} at1=${one[i + 1]} at2=${two[i + 1]}
+    [[ $at2 == "$(doubled "$at1")" ]] || fail "$name: $at1 at 1x, $at2 at 2x"
+    report+=("$name $at1 -> $at2")
+done
+echo "at twice the scale: ${report[*]}"
