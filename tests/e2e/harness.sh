@@ -9,14 +9,19 @@ fail() {
     exit 1
 }
 
-# Polls a condition for up to ten seconds.
-wait_for() {
-    for _ in $(seq 100); do
+# Polls a condition for up to the given number of seconds.
+wait_seconds() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     return 1
 }
+
+# Polls a condition for up to ten seconds.
+wait_for() { wait_seconds 10 "$@"; }
 
 # Whether the window manager runs: programs started before it may never have their windows managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -28,7 +33,8 @@ start_openbox() {
     openbox_pid=$!
     voduvi_pid=
     trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
-    wait_for wm_ready || fail "openbox did not start"
+    # On a loaded machine (CI builds beside the tests) openbox may take a while.
+    wait_seconds 30 wm_ready || fail "openbox did not start: $(cat "$workdir/openbox.log")"
 }
 
 chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }
