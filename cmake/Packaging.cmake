@@ -1,10 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian package (`cpack -G DEB`, run by scripts/package.sh): both programs with what
 # `cmake --install` puts beside them, and the two files Debian wants of every package. Its
-# dependencies are read off the binaries by dpkg-shlibdeps (package dpkg-dev). Of what Qt loads at
-# run time, the X11 platform plugin (libqxcb.so) comes with libqt6gui6 on Debian 12, and
-# fontconfig's own dependency brings a font with Cyrillic letters (fonts-dejavu-core first); only
-# Qt's translations need naming.
+# dependencies are read off the binaries by dpkg-shlibdeps (package dpkg-dev), plus what the
+# program loads by name at run time. Qt's X11 platform plugin (libqxcb.so) needs no naming: on
+# Debian 12 it comes with libqt6gui6.
 
 # Debian's copyright and changelog go under the package's own name, not GNUInstallDirs' DOCDIR
 # (share/doc/Voduvi, after the project's name).
@@ -35,6 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Debian revision) and its changelog is changelog.gz.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows are laid out in pixels for the stand-in fonts that platform/ui/Fonts.cpp asks for by
+# name; with fontconfig's fallback (DejaVu Sans alone) their labels come out too wide and are cut.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation, fonts-dejavu-extra")
 # Qt's Russian texts for its dialogs: the program works without them, with those texts in English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
