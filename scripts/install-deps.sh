@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building, running and testing Voduvi need. Quiet and quick
-# when everything is already there; needs root (or sudo) only when something is missing.
+# Installs the Debian packages that building, running, testing and packaging Voduvi need. Quiet
+# and quick when everything is already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
     xvfb xauth openbox xdotool xclip x11-xkb-utils imagemagick weston xwayland qt6-wayland
     dbus at-spi2-core python3-pyatspi
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+    dpkg-dev lintian appstream desktop-file-utils man-db file
 )
 
 missing=()

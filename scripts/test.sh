@@ -3,7 +3,8 @@
 # Installs what is missing, checks the layout of the code and that its layers depend one way, builds
 # with warnings as errors and runs every test; then the codec and command-line tests on a build
 # without the SIMD fast paths, every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and fuzzes every coder a while.
+# UndefinedBehaviorSanitizer, fuzzes every coder a while, and builds the Debian package, installs it,
+# runs it and removes it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,3 +29,6 @@ VODUVI_BUILD_DIR=build-asan scripts/build.sh -DVODUVI_WERROR=ON -DVODUVI_SANITIZ
 
 echo "== Fuzzing"
 scripts/fuzz.sh
+
+echo "== The Debian package: build, lintian, install, run, remove"
+scripts/check-package.sh
