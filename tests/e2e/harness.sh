@@ -57,3 +57,21 @@ start_weston() {
     host_display=$DISPLAY
     xwayland_display=$(grep -o 'xserver listening on display :[0-9]*' "$workdir/weston.log" | grep -o ':[0-9]*$')
 }
+
+# In the decryption mode: types a Base64 text into the upper field, Tab reaches Process and Space
+# presses it, and the lower field is copied and read back through the clipboard. The upper field
+# sits at 6,39 (330 x 98) in the client area under the menu bar, the lower one at 6,141; a click
+# into each lands inside whatever the menu bar's height.
+decoded_text='Hello, Voduvi!'
+decode_typed_text() {
+    local window=$1
+    xdotool windowactivate --sync "$window"
+    xdotool mousemove --window "$window" 150 100 click 1
+    xdotool type --delay 20 'SGVsbG8sIFZvZHV2aSE='
+    xdotool key Tab space
+    xdotool mousemove --window "$window" 150 200 click 1
+    xdotool key ctrl+a ctrl+c
+    clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+    wait_for test "$(clipboard)" = "$decoded_text" ||
+        fail "lower field holds \"$(clipboard)\", expected \"$decoded_text\""
+}

@@ -39,22 +39,9 @@ xdotool mousemove --window "$chooser" $((1 + 66 + 50)) $((client_top + 52)) clic
 wait_for main_window_shown || fail "no main window appeared after \"Начать работу\""
 window=$(main_window_shown | head -1)
 [[ "$(xdotool getwindowname "$window")" == "Voduvi - En" ]] || fail "the caption does not show the US layout"
-xdotool windowactivate --sync "$window"
-
-# The decryption mode is on: Process decodes. The upper field sits at 6,39 (330 x 98) in the client
-# area under the menu bar, the lower one at 6,141; a click into each lands inside whatever the
-# menu bar's height.
-xdotool mousemove --window "$window" 150 100 click 1
-xdotool type --delay 20 'SGVsbG8sIFZvZHV2aSE='
-# From the upper field, Tab reaches the Process button.
-xdotool key Tab space
-xdotool mousemove --window "$window" 150 200 click 1
-xdotool key ctrl+a ctrl+c
-
-expected='Hello, Voduvi!'
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-wait_for test "$(clipboard)" = "$expected" || fail "lower field holds \"$(clipboard)\", expected \"$expected\""
-echo "voduvi started in the chosen decryption mode and decoded the typed text: $expected"
+# The decryption mode is on: Process decodes.
+decode_typed_text "$window"
+echo "voduvi started in the chosen decryption mode and decoded the typed text: $decoded_text"
 
 # Alt+Space opens the system menu; its last entry, one step up from the top, is the about entry.
 about_shown() { xdotool search --onlyvisible --name '^О программе Voduvi\.\.\.$'; }

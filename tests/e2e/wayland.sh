@@ -69,17 +69,9 @@ wait_for xdotool search --onlyvisible --name '^Voduvi - Ru$' || fail "the captio
 session_layout 1
 echo "the caption follows the session's keyboard layout"
 
-# The decryption mode is on: Process decodes (the fields as in process.sh).
-xdotool windowactivate --sync "$window"
-xdotool mousemove --window "$window" 150 100 click 1
-xdotool type --delay 20 'SGVsbG8sIFZvZHV2aSE='
-xdotool key Tab space
-xdotool mousemove --window "$window" 150 200 click 1
-xdotool key ctrl+a ctrl+c
-expected='Hello, Voduvi!'
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-wait_for test "$(clipboard)" = "$expected" || fail "lower field holds \"$(clipboard)\", expected \"$expected\""
-echo "Process decoded the typed text: $expected"
+# The decryption mode is on: Process decodes.
+decode_typed_text "$window"
+echo "Process decoded the typed text: $decoded_text"
 screenshot wayland-xwayland.png
 
 # Weston keeps no Alt+Space of its own: the program's system menu opens, and Escape closes it.
