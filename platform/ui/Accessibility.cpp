@@ -11,6 +11,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // A form is the program's window, or a dialog while it runs modal.
@@ -23,61 +26,54 @@ public:
     }
 };
 
-// Qt shows a radio button that is not auto-exclusive as a check box; ours keep their group
-// themselves (so that code may uncheck them all), yet are radio buttons to the user.
-class RadioButtonAccessible : public QAccessibleWidget {
+// A control named by the caption it shows, which does one thing when pressed.
+class PressableAccessible : public QAccessibleWidget {
 public:
-    explicit RadioButtonAccessible(TRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {}
+    PressableAccessible(QWidget* widget, QAccessible::Role role, std::function<QString()> caption,
+                        std::function<void()> press)
+        : QAccessibleWidget(widget, role), m_caption(std::move(caption)), m_press(std::move(press)) {}
 
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return button()->text();
+            return m_caption();
         return QAccessibleWidget::text(type);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = button()->isChecked();
-        return state;
     }
 
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString& action) override {
         if (action == pressAction())
-            button()->click();
+            m_press();
         else
             QAccessibleWidget::doAction(action);
     }
 
 private:
-    TRadioButton* button() const { return static_cast<TRadioButton*>(widget()); }
+    std::function<QString()> m_caption;
+    std::function<void()> m_press;
+};
+
+// Qt shows a radio button that is not auto-exclusive as a check box; ours keep their group
+// themselves (so that code may uncheck them all), yet are radio buttons to the user.
+class RadioButtonAccessible : public PressableAccessible {
+public:
+    explicit RadioButtonAccessible(TRadioButton* button)
+        : PressableAccessible(
+              button, QAccessible::RadioButton, [button] { return button->text(); }, [button] { button->click(); }) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = PressableAccessible::state();
+        state.checkable = true;
+        state.checked = static_cast<const TRadioButton*>(widget())->isChecked();
+        return state;
+    }
 };
 
 // A link label is a link that can be pressed, not a label.
-class LinkLabelAccessible : public QAccessibleWidget {
-public:
-    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
-
-    QString text(QAccessible::Text type) const override {
-        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return label()->text();
-        return QAccessibleWidget::text(type);
-    }
-
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            label()->open();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-private:
-    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
-};
+QAccessibleInterface* LinkLabelAccessible(LinkLabel* label) {
+    return new PressableAccessible(
+        label, QAccessible::Link, [label] { return label->text(); }, [label] { label->open(); });
+}
 
 QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
     if (className == QLatin1String("AnsiTextView") && object->isWidgetType())
@@ -90,7 +86,7 @@ QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
             return new RadioButtonAccessible(button);
     if (className == QLatin1String("QLabel"))
         if (auto* label = dynamic_cast<LinkLabel*>(object))
-            return new LinkLabelAccessible(label);
+            return LinkLabelAccessible(label);
     if (className == QLatin1String("QToolButton"))
         if (auto* button = dynamic_cast<TToolButton*>(object); button && button->IsSeparator())
             return new QAccessibleWidget(button, QAccessible::Separator);

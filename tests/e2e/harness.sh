@@ -40,6 +40,20 @@ start_openbox() {
 chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }
 main_window_shown() { xdotool search --onlyvisible --name '^Voduvi - (En|Ru)$'; }
 
+# Picks a mode in the shown mode chooser with the mouse ("encryption" or "decryption") and clicks
+# "Начать работу", at the given scale (1 unless told). The chooser has no frame of the window
+# manager; its client area (231 x 70) sits at its bottom inside a one-pixel border, under the
+# caption strip it draws itself.
+choose_mode() {
+    local mode=$1 scale=${2:-1} chooser WIDTH HEIGHT
+    chooser=$(chooser_shown | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$chooser")"
+    local top=$((HEIGHT - (1 + 70) * scale)) left=8
+    [[ $mode == decryption ]] && left=112
+    xdotool mousemove --window "$chooser" $(((1 + left + 8) * scale)) $((top + 16 * scale)) click 1
+    xdotool mousemove --window "$chooser" $(((1 + 66 + 50) * scale)) $((top + 52 * scale)) click 1
+}
+
 # Starts weston as it comes (no weston.ini) with Xwayland inside the script's X server, and waits
 # until both serve. Weston's x11 backend gives the session a seat (a keyboard and a pointer), which
 # its headless backend lacks: without one, Xwayland gives no window the focus and aborts on the

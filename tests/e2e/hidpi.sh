@@ -42,10 +42,7 @@ measure() {
     chooser=$(chooser_shown | head -1)
     eval "$(xdotool getwindowgeometry --shell "$chooser")"
     local sizes="chooser ${WIDTH}x$HEIGHT"
-    # The chooser's client area (231 x 70 at 1x) sits at its bottom inside a one-pixel border.
-    local top=$((HEIGHT - (1 + 70) * scale))
-    xdotool mousemove --window "$chooser" $(((1 + 112 + 8) * scale)) $((top + 16 * scale)) click 1
-    xdotool mousemove --window "$chooser" $(((1 + 66 + 50) * scale)) $((top + 52 * scale)) click 1
+    choose_mode decryption "$scale"
     wait_for main_window_shown || fail "scale $scale: no main window after \"Начать работу\""
     local window
     window=$(main_window_shown | head -1)

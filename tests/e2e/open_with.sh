@@ -25,14 +25,9 @@ error_box() { xdotool search --onlyvisible --name '^Voduvi$'; }
 start_in_encryption_mode() {
     "$voduvi" "$@" >"$workdir/voduvi.log" 2>&1 &
     voduvi_pid=$!
-    wait_for xdotool search --onlyvisible --name '^Выберите режим работы$' || fail "no mode chooser appeared"
-    local chooser
-    chooser=$(xdotool search --onlyvisible --name '^Выберите режим работы$' | head -1)
+    wait_for chooser_shown || fail "no mode chooser appeared"
     error_box >/dev/null && fail "an error box showed before the mode was chosen"
-    eval "$(xdotool getwindowgeometry --shell "$chooser")"
-    local client_top=$((HEIGHT - 1 - 70))
-    xdotool mousemove --window "$chooser" $((1 + 8 + 8)) $((client_top + 16)) click 1
-    xdotool mousemove --window "$chooser" $((1 + 66 + 50)) $((client_top + 52)) click 1
+    choose_mode encryption
     wait_for main_window_shown || fail "no main window appeared after \"Начать работу\""
     window=$(main_window_shown | head -1)
 }

@@ -26,16 +26,10 @@ mkdir "$workdir/config"
 XDG_CONFIG_HOME="$workdir/config" "$voduvi" >"$workdir/voduvi.log" 2>&1 &
 voduvi_pid=$!
 
-# First the mode chooser: pick "Дешифрование" with the mouse and click "Начать работу". The chooser
-# has no frame of the window manager; its client area (231 x 70) sits at the bottom inside a
-# one-pixel border, under the caption strip it draws itself.
-wait_for xdotool search --onlyvisible --name '^Выберите режим работы$' || fail "no mode chooser appeared"
-chooser=$(xdotool search --onlyvisible --name '^Выберите режим работы$' | head -1)
+# First the mode chooser: pick "Дешифрование" with the mouse and click "Начать работу".
+wait_for chooser_shown || fail "no mode chooser appeared"
 main_window_shown >/dev/null && fail "the main window showed before a mode was chosen"
-eval "$(xdotool getwindowgeometry --shell "$chooser")"
-client_top=$((HEIGHT - 1 - 70))
-xdotool mousemove --window "$chooser" $((1 + 112 + 8)) $((client_top + 16)) click 1
-xdotool mousemove --window "$chooser" $((1 + 66 + 50)) $((client_top + 52)) click 1
+choose_mode decryption
 wait_for main_window_shown || fail "no main window appeared after \"Начать работу\""
 window=$(main_window_shown | head -1)
 [[ "$(xdotool getwindowname "$window")" == "Voduvi - En" ]] || fail "the caption does not show the US layout"

@@ -46,14 +46,9 @@ export DISPLAY=$xwayland_display
 "$voduvi" >"$workdir/voduvi.log" 2>&1 &
 voduvi_pid=$!
 
-# The mode chooser is an X11 window: pick "Дешифрование" with the mouse and click "Начать работу"
-# (its client area, 231 x 70, sits at the bottom inside a one-pixel border).
+# The mode chooser is an X11 window: pick "Дешифрование" with the mouse and click "Начать работу".
 wait_for chooser_shown || fail "no mode chooser appeared on Xwayland"
-chooser=$(chooser_shown | head -1)
-eval "$(xdotool getwindowgeometry --shell "$chooser")"
-client_top=$((HEIGHT - 1 - 70))
-xdotool mousemove --window "$chooser" $((1 + 112 + 8)) $((client_top + 16)) click 1
-xdotool mousemove --window "$chooser" $((1 + 66 + 50)) $((client_top + 52)) click 1
+choose_mode decryption
 wait_for main_window_shown || fail "no main window appeared after \"Начать работу\""
 window=$(main_window_shown | head -1)
 echo "voduvi went through Xwayland: the mode chooser and the main window are X11 windows"
