@@ -7,12 +7,8 @@
 set -euo pipefail
 
 voduvi=$(realpath "$1")
-if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
-    export VODUVI_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" dbus-run-session -- "$0" "$voduvi"
-fi
-
 source "$(dirname "$0")/harness.sh"
+run_inside_xvfb "-screen 0 1024x768x24 -dpi 96" dbus-run-session -- "$voduvi"
 
 workdir=$(mktemp -d)
 start_openbox

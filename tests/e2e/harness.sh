@@ -2,6 +2,22 @@
 # Shared by the end-to-end scripts (sourced): waiting for what a person would wait to see. The
 # script sets workdir, where voduvi.log holds the program's output.
 
+# Runs the calling script again inside a virtual X server started with the given server options,
+# under the wrapper commands that come before "--", with the script arguments after it; returns at
+# once when the script already runs there.
+run_inside_xvfb() {
+    [[ -n "${VODUVI_E2E_INSIDE:-}" ]] && return 0
+    local server=$1 wrapper=()
+    shift
+    while [[ $1 != -- ]]; do
+        wrapper+=("$1")
+        shift
+    done
+    shift
+    export VODUVI_E2E_INSIDE=1
+    exec xvfb-run -a -s "$server" "${wrapper[@]}" "$0" "$@"
+}
+
 # Reports a failure with the program's output, and ends the test.
 fail() {
     echo "FAIL: $*" >&2

@@ -9,12 +9,8 @@
 set -euo pipefail
 
 voduvi=$(realpath "$1")
-if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
-    export VODUVI_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$voduvi"
-fi
-
 source "$(dirname "$0")/harness.sh"
+run_inside_xvfb "-screen 0 1024x768x24 -dpi 96" -- "$voduvi"
 
 workdir=$(mktemp -d)
 # Openbox's own Alt+Space menu would hide the program's system menu: the same setup without it.

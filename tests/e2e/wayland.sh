@@ -17,14 +17,10 @@ set -euo pipefail
 
 voduvi=$(realpath "$1")
 lock_group=$(realpath "$2")
-if [[ -z "${VODUVI_E2E_INSIDE:-}" ]]; then
-    export VODUVI_E2E_INSIDE=1
-    # Without -noreset the server would reset, keymap and all, when setxkbmap disconnects as its
-    # last client.
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -noreset" "$0" "$voduvi" "$lock_group"
-fi
-
 source "$(dirname "$0")/harness.sh"
+# Without -noreset the server would reset, keymap and all, when setxkbmap disconnects as its
+# last client.
+run_inside_xvfb "-screen 0 1024x768x24 -dpi 96 -noreset" -- "$voduvi" "$lock_group"
 workdir=$(mktemp -d)
 
 # Without Qt's wayland plugin this session would not tempt Qt away from X11.
