@@ -207,7 +207,7 @@ TEST_F(SafeSave, AFileThatANewOneCannotStandInForIsWrittenInPlace) {
         ASSERT_EQ(::chown(At("shared.txt").c_str(), c.owner, kNobody), 0);
         ASSERT_EQ(::chmod(At("shared.txt").c_str(), 0664), 0);
         if (c.attribute != nullptr && ::setxattr(At("shared.txt").c_str(), c.attribute, "x", 1, 0) != 0)
-            GTEST_SKIP() << "this file system keeps no security attributes";
+            GTEST_SKIP() << "security attributes cannot be set here";
         const std::string path = At("shared.txt");
         const int status = InChild([&] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
@@ -326,21 +326,25 @@ TEST_F(SafeSave, SpecialFilesAreNeverReplaced) {
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     socketPath.copy(address.sun_path, socketPath.size());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const struct {
+    struct Case {
         const char* name;
         std::string reason;
         mode_t type;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"unread", "No such device or address", S_IFIFO},
         {"socket", "Operation not supported", S_IFSOCK},
     };
+    // Needs root: mknod. A node of the first loop disk, which need not exist to be refused.
+    if (IsRoot() && ::mknod(At("disk").c_str(), S_IFBLK | 0660, makedev(7, 0)) == 0)
+        cases.push_back({"disk", "Operation not supported", S_IFBLK});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SaveError(At(c.name), "text"), "Cannot create file \"" + At(c.name) + "\". " + c.reason);
         EXPECT_EQ(Lstat(c.name).st_mode & S_IFMT, c.type);
     }
     ::close(sock);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"socket", "unread"}));
+    EXPECT_EQ(Entries().size(), cases.size());
 }
 
 // Needs root: mknod. A copy of /dev/null and of /dev/full in the test's folder.
