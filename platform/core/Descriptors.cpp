@@ -36,3 +36,14 @@ bool WriteFully(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+FileDescriptor::~FileDescriptor() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileDescriptor::Close() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
+}

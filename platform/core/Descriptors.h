@@ -13,3 +13,19 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t count, bool& ok);
 
 // Writes all of bytes. Returns false (errno set) when a write fails or writes nothing.
 bool WriteFully(int fd, std::string_view bytes);
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    // Closes now and reports whether the close succeeded (it may report a deferred write error).
+    bool Close();
+
+private:
+    int m_fd;
+};

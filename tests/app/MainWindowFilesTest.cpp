@@ -19,6 +19,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -347,6 +348,29 @@ private slots:
         QCOMPARE(ReadBytes(target), "new"s);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFile::permissions(target), before);
+    }
+
+    // What is at the chosen name stays what it was: a link stays a link, a FIFO a FIFO; one that
+    // nobody reads is reported at once instead of holding the window.
+    void savingOntoLinksAndFifos() {
+        const QString link = m_dir->filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(QStringLiteral("named.txt"), link));
+        Form1->FieldONE->SetText("through the link");
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, link);
+        PressOnUpperField(Qt::Key_I);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadBytes(m_dir->filePath(QStringLiteral("named.txt"))), "through the link"s);
+
+        const QString fifo = m_dir->filePath(QStringLiteral("unread.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, fifo);
+        m_windows->prompts().ExpectMessage(
+            ErrorReport(QStringLiteral("Cannot create file \"%1\". No such device or address.").arg(fifo)));
+        PressOnUpperField(Qt::Key_I);
+        QCOMPARE(m_windows->prompts().Pending(), 0);
+        QCOMPARE(QFileInfo(fifo).isFile(), false);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("link.txt"), QStringLiteral("named.txt"), QStringLiteral("unread.fifo")}));
     }
 
     void oddPathRoundTrip() {
