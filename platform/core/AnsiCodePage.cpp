@@ -27,12 +27,46 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
 }
 
+// Longer names are cut in the error text, so that the error box still fits on the screen.
+constexpr std::size_t kShownNameLength = 40;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The name for an error text: at most kShownNameLength characters, cut between characters.
+std::string ShownName(const std::string& name) {
+    std::size_t end = 0;
+    for (std::size_t shown = 0; end < name.size() && shown < kShownNameLength; ++shown)
+        for (++end; end < name.size() && IsUtf8Continuation(name[end]);)
+            ++end;
+    return end < name.size() ? name.substr(0, end) + "..." : name;
+}
+
+// iconv drops every character of a name but ASCII letters, digits and a few marks, and takes what
+// follows "//" as options (//TRANSLIT, //IGNORE), so "Кодовая", " " or "//" would all name the
+// locale's own character set. A code page name is a name of those characters alone.
+bool IsPlainCodePageName(const std::string& name) {
+    const auto allowed = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == ':';
+    };
+    const auto alphanumeric = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    return std::all_of(name.begin(), name.end(), allowed) && std::any_of(name.begin(), name.end(), alphanumeric);
+}
+
+[[noreturn]] void RaiseUnknownCodePage(const std::string& name) {
+    throw Exception("Unknown code page \"" + ShownName(name) + "\"");
+}
+
 // One iconv conversion descriptor, closed on scope exit.
 class IconvHandle {
 public:
     IconvHandle(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw Exception("Unknown code page \"" + (to == "UTF-16LE" ? from : to) + "\"");
+            RaiseUnknownCodePage(to == "UTF-16LE" ? from : to);
     }
     ~IconvHandle() { iconv_close(m_cd); }
     IconvHandle(const IconvHandle&) = delete;
@@ -98,6 +132,8 @@ AnsiCodePage AnsiCodePage::Windows1251() {
 }
 
 AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
+    if (!IsPlainCodePageName(iconvName))
+        RaiseUnknownCodePage(iconvName);
     IconvHandle toUnicode("UTF-16LE", iconvName);
     AnsiCodePage page;
     page.m_name = iconvName;

@@ -20,7 +20,10 @@ public:
     // is U+0098), so all 256 bytes survive a round trip.
     static AnsiCodePage Windows1251();
 
-    // A code page through iconv; raises Exception when iconv does not know the name.
+    // A code page through iconv. The one check of a name, wherever it comes from: a name of ASCII
+    // letters, digits and "-_.:" that iconv knows, without options ("//TRANSLIT"). Anything else
+    // raises Exception("Unknown code page \"NAME\""), a long NAME cut to its first 40 characters
+    // and "...".
     static AnsiCodePage Load(const std::string& iconvName);
 
     const std::string& Name() const { return m_name; }

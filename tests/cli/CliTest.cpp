@@ -97,6 +97,17 @@ TEST_F(Cli, AnUnknownCodePageFailsEveryMethodAlike) {
     }
 }
 
+TEST_F(Cli, ANameWithIconvOptionsOrOddCharactersIsNoCodePage) {
+    for (const std::string name : {"CP1251//TRANSLIT", "//", "' '", "Кодовая"}) {
+        const CliRun run = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + name);
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_TRUE(run.err.starts_with("voduvi-cli: Unknown code page \"")) << run.err;
+    }
+    const CliRun longName = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + std::string(3000, 'X'));
+    EXPECT_EQ(longName.err, "voduvi-cli: Unknown code page \"" + std::string(40, 'X') + "...\"\n");
+}
+
 // VODUVI_KERNEL forces one family of fast paths on every coder. Each family that runs here gives
 // the bytes of the scalar steps, in both directions, on a text long enough for every kernel; one
 // that cannot run here is refused like an unknown code page.

@@ -89,4 +89,31 @@ TEST(AnsiCodePage, UnknownNameRaises) {
     EXPECT_THROW(AnsiCodePage::Load("NO-SUCH-CODEPAGE"), Exception);
 }
 
+std::string LoadError(const std::string& name) {
+    try {
+        AnsiCodePage::Load(name);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(loaded)";
+}
+
+// iconv itself would take each of these: it drops what is not a letter, a digit or one of a few
+// marks (leaving the locale's own character set), and reads "//" as the start of its options.
+TEST(AnsiCodePage, OnlyPlainNamesThatIconvKnowsAreCodePages) {
+    for (const std::string name : {"", " ", "//", "Кодовая", "CP1251//TRANSLIT", "UTF-8//IGNORE", "KOI8-R//", " KOI8-R",
+                                   "KOI8-R ", "CP1251\n", "-", "..", "CP 1251"})
+        EXPECT_EQ(LoadError(name), "Unknown code page \"" + name + "\"") << name;
+    for (const std::string name : {"CP1251", "cp1251", "WINDOWS-1251", "KOI8-R", "ISO_8859-5", "ISO8859-5"})
+        EXPECT_EQ(LoadError(name), "(loaded)") << name;
+}
+
+TEST(AnsiCodePage, ALongNameIsCutInTheErrorText) {
+    EXPECT_EQ(LoadError(std::string(3000, 'X')), "Unknown code page \"" + std::string(40, 'X') + "...\"");
+    const std::string cyrillic = "Кодовая страница, которой нет ни в одной системе";
+    EXPECT_EQ(LoadError(cyrillic), "Unknown code page \"Кодовая страница, которой нет ни в одной...\"")
+        << "cut between characters, not inside one";
+    EXPECT_EQ(LoadError(std::string(40, 'X')), "Unknown code page \"" + std::string(40, 'X') + "\"");
+}
+
 } // namespace
