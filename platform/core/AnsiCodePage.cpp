@@ -2,12 +2,14 @@
 #include "core/AnsiCodePage.h"
 
 #include "core/Exception.h"
+#include "core/Utf8.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -25,6 +27,15 @@ bool IsHighSurrogate(char16_t unit) {
 }
 bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
+}
+
+void AppendUtf16(std::u16string& text, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        text.push_back(static_cast<char16_t>(codePoint));
+    } else {
+        text.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+    }
 }
 
 // Longer names are cut in the error text, so that the error box still fits on the screen.
@@ -55,6 +66,15 @@ bool IsPlainCodePageName(const std::string& name) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     };
     return std::all_of(name.begin(), name.end(), allowed) && std::any_of(name.begin(), name.end(), alphanumeric);
+}
+
+// iconv's names of UTF-8 ("UTF-8", "utf8", "UTF_8" ...), told by their letters and digits alone.
+bool NamesUtf8(const std::string& name) {
+    std::string letters;
+    for (const char c : name)
+        if (c != '-' && c != '_')
+            letters.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    return letters == "UTF8";
 }
 
 [[noreturn]] void RaiseUnknownCodePage(const std::string& name) {
@@ -110,12 +130,26 @@ std::array<char16_t, 256> OwnCharacterPerByte(const std::array<int, 256>& units)
 
 } // namespace
 
-const AnsiCodePage& AnsiCodePage::Active() {
-    static const AnsiCodePage active = [] {
-        const char* name = std::getenv("VODUVI_CODEPAGE");
-        return name && *name ? Load(name) : Windows1251();
-    }();
+namespace {
+
+std::optional<AnsiCodePage>& ActiveStorage() {
+    static std::optional<AnsiCodePage> active;
     return active;
+}
+
+} // namespace
+
+const AnsiCodePage& AnsiCodePage::Active() {
+    std::optional<AnsiCodePage>& active = ActiveStorage();
+    if (!active) {
+        const char* name = std::getenv("VODUVI_CODEPAGE");
+        active = name && *name ? Load(name) : Windows1251();
+    }
+    return *active;
+}
+
+void AnsiCodePage::SetActive(const AnsiCodePage& page) {
+    ActiveStorage() = page;
 }
 
 AnsiCodePage AnsiCodePage::Windows1251() {
@@ -137,6 +171,14 @@ AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
     IconvHandle toUnicode("UTF-16LE", iconvName);
     AnsiCodePage page;
     page.m_name = iconvName;
+    if (NamesUtf8(iconvName)) {
+        // Each byte on its own shows as the Latin-1 character of its value.
+        page.m_utf8 = true;
+        for (int byte = 0; byte < 256; ++byte)
+            page.m_byteChars[byte] = static_cast<char16_t>(byte);
+        page.BuildReverseTable();
+        return page;
+    }
     std::array<int, 256> units{};
     for (int byte = 0; byte < 256; ++byte) {
         units[byte] = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));
@@ -160,11 +202,20 @@ void AnsiCodePage::BuildReverseTable() {
 }
 
 const std::array<char16_t, 256>* AnsiCodePage::SingleByteTable() const {
-    return m_hasLeadBytes ? nullptr : &m_byteChars;
+    return m_hasLeadBytes || m_utf8 ? nullptr : &m_byteChars;
 }
 
 std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
     std::u16string text;
+    if (m_utf8) {
+        text.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size();) {
+            const Utf8::Character c = Utf8::Decode(bytes.substr(i));
+            AppendUtf16(text, c.length ? c.codePoint : U'?');
+            i += c.length ? c.length : 1;
+        }
+        return text;
+    }
     if (!m_hasLeadBytes) {
         text.resize(bytes.size());
         for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -191,6 +242,18 @@ std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
 
 std::string AnsiCodePage::FromUnicode(std::u16string_view text) const {
     std::string bytes;
+    if (m_utf8) {
+        bytes.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+                Utf8::Append(bytes, 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                Utf8::Append(bytes, IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]) ? U'?' : text[i]);
+            }
+        }
+        return bytes;
+    }
     if (!m_hasLeadBytes) {
         bytes.reserve(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
