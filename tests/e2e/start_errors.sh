@@ -14,9 +14,12 @@ workdir=$(mktemp -d)
 start_openbox
 
 long_name=$(printf 'X%.0s' {1..3000})
-for setting in VODUVI_CODEPAGE=NO-SUCH-CODEPAGE "VODUVI_CODEPAGE=CP1251//TRANSLIT" "VODUVI_CODEPAGE=$long_name" \
-    VODUVI_KERNEL=no-such-kernel; do
-    env "$setting" "$voduvi" >"$workdir/voduvi.log" 2>&1 &
+# environment | arguments: --codepage is checked as VODUVI_CODEPAGE is, and wins over it
+for setting in "VODUVI_CODEPAGE=NO-SUCH-CODEPAGE|" "VODUVI_CODEPAGE=CP1251//TRANSLIT|" "VODUVI_CODEPAGE=$long_name|" \
+    "VODUVI_CODEPAGE=KOI8-R|--codepage=NO-SUCH-CODEPAGE" "VODUVI_KERNEL=no-such-kernel|"; do
+    IFS='|' read -r environment args <<<"$setting"
+    read -ra argv <<<"$args"
+    env "$environment" "$voduvi" "${argv[@]}" >"$workdir/voduvi.log" 2>&1 &
     voduvi_pid=$!
     error_box() { xdotool search --onlyvisible --name '^Voduvi$'; }
     wait_for error_box || fail "${setting:0:40}: no error box appeared"
