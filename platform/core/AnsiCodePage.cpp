@@ -68,7 +68,7 @@ bool IsPlainCodePageName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), allowed) && std::any_of(name.begin(), name.end(), alphanumeric);
 }
 
-// iconv's names of UTF-8 ("UTF-8", "utf8", "UTF_8" ...), told by their letters and digits alone.
+// iconv's names of UTF-8 ("UTF-8", "utf-8", "UTF8" ...), told by their letters and digits alone.
 bool NamesUtf8(const std::string& name) {
     std::string letters;
     for (const char c : name)
@@ -127,10 +127,6 @@ std::array<char16_t, 256> OwnCharacterPerByte(const std::array<int, 256>& units)
     }
     return chars;
 }
-
-} // namespace
-
-namespace {
 
 std::optional<AnsiCodePage>& ActiveStorage() {
     static std::optional<AnsiCodePage> active;
