@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(AnsiCodePage::Active().Name(), std::string("CP1251"));
     }
 
+    // The main window's quoted-printable decoder was made at its start; it decodes in the code
+    // page chosen since. The run started in CP932, where "=" after 0x81 is part of a character.
+    void quotedPrintableDecodingFollowsTheChoice() {
+        AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
+        Tsetting japanese;
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        MainWindowFixture::ClickMethod(Form1->RadioButton8);
+        const auto process = [] {
+            Form1->FieldONE->SetText("\x81=41");
+            Form1->FieldTWO->Clear();
+            QTest::mouseClick(Form1->But, Qt::LeftButton);
+            return Form1->FieldTWO->Text();
+        };
+        QCOMPARE(process(), std::string("\x81=41"));
+        japanese.CodePageBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(japanese.CodePageBox, Qt::Key_Home);
+        QCOMPARE(japanese.CodePageBox->currentText(), QStringLiteral("Windows-1251"));
+        QCOMPARE(process(), std::string("\x81"
+                                        "A"));
+    }
+
     void tabReachesTheCodePagesBetweenTheCheckBoxesAndTheButton() {
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
