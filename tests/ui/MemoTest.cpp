@@ -157,6 +157,16 @@ private slots:
         QCOMPARE(ShownText(*m_memo), QStringLiteral("іЦс"));
     }
 
+    // --codepage and VODUVI_CODEPAGE choose the active code page before the fields are made.
+    void aNewFieldTakesTheActiveCodePage() {
+        const AnsiCodePage before = AnsiCodePage::Active();
+        AnsiCodePage::SetActive(AnsiCodePage::Load("CP866"));
+        TMemo field(nullptr, QStringLiteral("Other"));
+        AnsiCodePage::SetActive(before);
+        Type(&field, QStringLiteral("Жж"));
+        QCOMPARE(field.Text(), "\x86\xA6"s);
+    }
+
     void everyByteComesBackThroughTheFieldUnderEveryListedCodePage_data() {
         QTest::addColumn<QString>("codePage");
         for (const char* name : {"CP1251", "KOI8-R", "CP866", "ISO-8859-5", "CP1252"})
