@@ -11,12 +11,14 @@ struct TCommandLine {
     enum class Action { Run, Help, Version, UsageError };
 
     Action action = Action::Run;
-    std::optional<std::string> file; // the file to open into the upper field (Run)
-    std::string error;               // why the arguments make no command (UsageError)
+    std::optional<std::string> file;     // the file to open into the upper field (Run)
+    std::optional<std::string> codePage; // the code page the fields start in (--codepage NAME), unchecked
+    std::string error;                   // why the arguments make no command (UsageError)
 };
 
-// --help or --version anywhere before "--" wins (the first of them); otherwise every other
-// argument starting with "-" is an unknown option, and one FILE at most may follow.
+// --help or --version anywhere before "--" wins (the first of them); "--codepage NAME" (or
+// "--codepage=NAME") names the code page, the last one counting; every other argument starting
+// with "-" is an unknown option, and one FILE at most may follow.
 TCommandLine ParseCommandLine(int argc, const char* const argv[]);
 
 // The usage text, ending in a line break.

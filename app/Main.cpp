@@ -94,9 +94,11 @@ int main(int argc, char* argv[]) {
 
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));
-    // A code page or kernel that the environment names but this machine cannot use is reported
-    // once, before any window, with the default error report.
+    // A code page or kernel that the command line or the environment names but this machine cannot
+    // use is reported once, before any window, with the default error report.
     try {
+        if (command.codePage)
+            AnsiCodePage::SetActive(AnsiCodePage::Load(*command.codePage));
         AnsiCodePage::Active();
         ForcedKernelFamily();
     } catch (const std::exception& e) {

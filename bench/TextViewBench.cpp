@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// How quickly a 330 x 98 text field takes, shows and edits big texts: AnsiTextView against a plain
-// word-wrapping QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
+// How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
+// another code page (KOI8-R): AnsiTextView against a plain word-wrapping QPlainTextEdit (the
+// "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
 //   TextViewBench            the figures
@@ -63,6 +64,7 @@ double timed(QWidget* viewport, const std::function<void()>& action) {
 
 struct Figures {
     double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, selectAll = 0, copy = 0, paste = 0;
+    double codePage = 0;
     double rss = 0;
 };
 
@@ -76,6 +78,8 @@ public:
     virtual void selectAll() = 0;
     virtual void copy() = 0;
     virtual void paste() = 0;
+    // The same bytes shown in another code page.
+    virtual void showIn(const AnsiCodePage& codePage) = 0;
 };
 
 class AnsiField : public Field {
@@ -87,6 +91,7 @@ public:
     void selectAll() override { m_view.selectAll(); }
     void copy() override { m_view.copy(); }
     void paste() override { m_view.paste(); }
+    void showIn(const AnsiCodePage& codePage) override { m_view.setCodePage(codePage); }
 
 private:
     AnsiTextView m_view;
@@ -105,6 +110,11 @@ public:
     void selectAll() override { m_edit.selectAll(); }
     void copy() override { m_edit.copy(); }
     void paste() override { m_edit.paste(); }
+    // A field of characters must be given its whole text again.
+    void showIn(const AnsiCodePage& codePage) override {
+        m_chars = ByteCharMap(codePage);
+        m_edit.setPlainText(m_chars.toUnicode(m_chars.fromUnicode(m_edit.toPlainText())));
+    }
 
 private:
     ByteCharMap m_chars;
@@ -131,14 +141,16 @@ Figures measure(Field& field, const std::string& text) {
     figures.selectAll = timed(viewport, [&] { field.selectAll(); });
     figures.copy = timed(viewport, [&] { field.copy(); });
     figures.paste = timed(viewport, [&] { field.paste(); });
+    const AnsiCodePage koi8 = AnsiCodePage::Load("KOI8-R");
+    figures.codePage = timed(viewport, [&] { field.showIn(koi8); });
     return figures;
 }
 
 void printRow(const char* name, const char* shape, std::size_t size, const Figures& f) {
     const std::string sizeText =
         size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
-    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
-                f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.rss);
+    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
+                f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.codePage, f.rss);
     std::fflush(stdout);
 }
 
@@ -186,8 +198,8 @@ int main(int argc, char** argv) {
         return showWindow(app);
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
-    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
-                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "RSS MiB");
+    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
+                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "KOI8-R", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("AnsiTextView", shape, size);

@@ -15,16 +15,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kUsageText =
-    "Usage: voduvi-cli (encode|decode) (base64|uue|xxe|qp) [FILE]\n"
+    "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|uue|xxe|qp) [FILE]\n"
     "\n"
     "Encodes or decodes the bytes of FILE, or of standard input when FILE is absent or \"-\",\n"
     "and writes the result to standard output exactly, adding nothing.\n"
     "\n"
     "Methods: base64 (MIME alphabet), uue, xxe, qp (quoted-printable).\n"
+    "--codepage NAME: the code page whose double-byte characters quoted-printable decoding keeps\n"
+    "whole (an iconv name); it wins over VODUVI_CODEPAGE. Windows-1251 by default.\n"
     "Exit status: 0 done, 1 a codec or file error, 2 wrong arguments.\n";
 
 enum ExitCode { kOk = 0, kFailed = 1, kWrongArguments = 2 };
@@ -43,23 +46,47 @@ int Fail(const std::string& message) {
 struct TCommand {
     bool encode = true;
     std::string_view method;
-    const char* path = nullptr; // nullptr: standard input
+    const char* path = nullptr;          // nullptr: standard input
+    std::optional<std::string> codePage; // --codepage NAME, unchecked
 };
 
-// The command, or nothing for arguments that do not make one.
+constexpr std::string_view kCodePageOption = "--codepage";
+
+// The command, or nothing for arguments that do not make one. "--codepage NAME" or
+// "--codepage=NAME" may stand anywhere; the last one counts.
 std::optional<TCommand> Parse(int argc, char** argv) {
-    if (argc < 3 || argc > 4)
+    TCommand command;
+    std::vector<std::string_view> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kCodePageOption) {
+            if (++i == argc)
+                return std::nullopt;
+            command.codePage = argv[i];
+        } else if (arg.starts_with("--codepage=")) {
+            command.codePage = std::string(arg.substr(kCodePageOption.size() + 1));
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.size() < 2 || words.size() > 3)
         return std::nullopt;
-    const std::string_view direction = argv[1], method = argv[2];
+    const std::string_view direction = words[0], method = words[1];
     if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
         return std::nullopt;
-    const bool fromStandardInput = argc == 3 || std::string_view(argv[3]) == "-";
-    return TCommand{direction == "encode", method, fromStandardInput ? nullptr : argv[3]};
+    command.encode = direction == "encode";
+    command.method = method;
+    if (words.size() == 3 && words[2] != "-")
+        command.path = words[2].data();
+    return command;
 }
 
 void Run(const TCommand& command) {
-    AnsiCodePage::Active(); // an unknown VODUVI_CODEPAGE fails every method alike
-    ForcedKernelFamily();   // and so does a VODUVI_KERNEL that cannot be used
+    // An unknown code page, named by --codepage or else by VODUVI_CODEPAGE, fails every method alike.
+    if (command.codePage)
+        AnsiCodePage::SetActive(AnsiCodePage::Load(*command.codePage));
+    AnsiCodePage::Active();
+    ForcedKernelFamily(); // and so does a VODUVI_KERNEL that cannot be used
     // A closed standard output would otherwise be taken by the input file's descriptor.
     if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
         RaiseSystemError("standard output");

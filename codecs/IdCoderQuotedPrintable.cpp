@@ -225,6 +225,8 @@ void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t cou
     EncodeChunks(source, total, text);
 }
 
+TIdDecoderQuotedPrintable::TIdDecoderQuotedPrintable(TComponent* owner) : TIdDecoder(owner) {}
+
 TIdDecoderQuotedPrintable::TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage)
     : TIdDecoder(owner), m_codePage(codePage) {}
 
@@ -235,7 +237,8 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
     // the front of the text's own buffer, never reaching the part still to be read.
     char* out = text.data();
     std::string_view working(text);
-    const bool singleByte = !m_codePage.HasLeadBytes();
+    const AnsiCodePage& codePage = m_codePage ? *m_codePage : AnsiCodePage::Active();
+    const bool singleByte = !codePage.HasLeadBytes();
     const auto decodeBlocks = QuotedPrintableKernels::ActiveKernel().decodeRun;
     while (!working.empty()) {
         if (singleByte) {
@@ -244,7 +247,7 @@ void TIdDecoderQuotedPrintable::DecodeToStream(std::string text, TStream& dest) 
             if (working.empty())
                 break;
         }
-        out = CutAtDelimiter(working, '=', m_codePage, out);
+        out = CutAtDelimiter(working, '=', codePage, out);
         if (working.empty())
             break;
         // A lead byte is never a hex digit, so this plain byte test is also the character-aware one.

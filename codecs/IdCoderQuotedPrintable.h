@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,15 +26,19 @@ public:
 // "=" and one or two hex digits (either case) give a byte, "=" before up to two CR or LF characters
 // is a soft line break, any other "=" vanishes; blanks at the very end of the text are dropped.
 // Accepts every text. On a double-byte code page an "=" that is the second byte of a character
-// is ordinary text.
+// is ordinary text; under UTF-8, as under a single-byte code page, every "=" byte is an "=".
 class TIdDecoderQuotedPrintable : public TIdDecoder {
 public:
-    explicit TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage = AnsiCodePage::Active());
+    // Decodes in the code page that is active when DecodeToStream runs (AnsiCodePage::Active()),
+    // so a change of the user's code page reaches the decoder made before it.
+    explicit TIdDecoderQuotedPrintable(TComponent* owner);
+    // Decodes in this code page, whatever is active.
+    TIdDecoderQuotedPrintable(TComponent* owner, const AnsiCodePage& codePage);
 
     void DecodeToStream(std::string text, TStream& dest) override;
 
 private:
-    AnsiCodePage m_codePage;
+    std::optional<AnsiCodePage> m_codePage;
 };
 
 // The steps the two coders are built from.
@@ -55,7 +60,8 @@ void TrimTrailingBlanks(std::string& text);
 // Moves the part of working before the first delimiter to out and returns the end of what it
 // moved; leaves working after that delimiter, or empty when there is none. out may lie at or before
 // working in the same buffer. On a double-byte code page the second byte of a character never
-// matches.
+// matches. UTF-8 has no lead bytes in this sense (an ASCII byte is never part of a longer
+// sequence), so there the plain byte comparison is the character-aware one.
 inline char* CutAtDelimiter(std::string_view& working, char delimiter, const AnsiCodePage& codePage, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();

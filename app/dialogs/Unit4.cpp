@@ -7,10 +7,12 @@
 #include "ui/CaptionStrip.h"
 #include "ui/CaptionedFrame.h"
 #include "ui/Fonts.h"
+#include "ui/Memo.h"
 #include "ui/Placement.h"
 #include "ui/StdCtrls.h"
 
 #include <algorithm>
+#include <string>
 
 Tsetting* setting = nullptr;
 
@@ -21,16 +23,37 @@ void PlaceCheckBox(TCheckBox* box, int left, int top, int width, int clientWidth
     box->setGeometry(left, top, std::min(std::max(width, box->sizeHint().width()), clientWidth - left), 17);
 }
 
+// The code pages that texts come in on Russian desktops, and two more, in the list's order. An
+// empty iconv name is our own Windows-1251 table, the default.
+struct CodePageItem {
+    const char* caption;
+    const char* iconvName;
+};
+constexpr CodePageItem kCodePageItems[] = {
+    {"Windows-1251", ""},         {"KOI8-R", "KOI8-R"},       {"CP866", "CP866"},
+    {"ISO-8859-5", "ISO-8859-5"}, {"Windows-1252", "CP1252"},
+};
+
+// The code page row sits below the check boxes; the bevel and the button keep their places below it.
+constexpr int kCodePageRowHeight = 24;
+
+bool ShowsAlike(const AnsiCodePage& one, const AnsiCodePage& other) {
+    return one.ByteCharacters() == other.ByteCharacters() && one.HasLeadBytes() == other.HasLeadBytes() &&
+           one.IsUtf8() == other.IsUtf8();
+}
+
 } // namespace
 
 Tsetting::Tsetting(QWidget* parent)
     : TForm(parent), Frame(new CaptionedFrame(this)), ToolBarset(new TCheckBox(Client(), QStringLiteral("ToolBarset"))),
       Fieldset(new TCheckBox(Client(), QStringLiteral("Fieldset"))),
+      CodePageLabel(new TLabel(Client(), QStringLiteral("CodePageLabel"))),
+      CodePageBox(new TComboBox(Client(), QStringLiteral("CodePageBox"))),
       Bevel1(new TBevel(Client(), QStringLiteral("Bevel1"))),
       BitBtn1(new TButton(Client(), QStringLiteral("BitBtn1"))) {
     setObjectName(QStringLiteral("setting"));
     SetCaption(QStringLiteral("Настройки"));
-    SetClientSize(264, 84);
+    SetClientSize(264, 84 + kCodePageRowHeight);
     setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8));
     // A press on the title bar neither moves the dialog nor does anything else.
     Frame->caption()->setMovesWindow(false);
@@ -43,18 +66,54 @@ Tsetting::Tsetting(QWidget* parent)
     Fieldset->SetCaption(QStringLiteral("Очистка полей при переходе в другой режим"));
     PlaceCheckBox(Fieldset, 8, 24, 249, 264);
 
-    Bevel1->setGeometry(8, 48, 249, 2);
+    CodePageLabel->SetCaption(QStringLiteral("Кодировка текста:"));
+    CodePageLabel->setGeometry(8, 48, 100, 13);
+    CodePageLabel->setBuddy(CodePageBox);
+    CodePageBox->setGeometry(112, 44, 145, 21);
+    CodePageBox->setAccessibleName(CodePageLabel->Caption());
+    FillCodePages();
+    CodePageBox->OnChange = [this](QObject* sender) { CodePageBoxChange(sender); };
+
+    Bevel1->setGeometry(8, 48 + kCodePageRowHeight, 249, 2);
     BitBtn1->SetCaption(QStringLiteral("Закрыть"));
-    BitBtn1->setGeometry(184, 56, 74, 22);
+    BitBtn1->setGeometry(184, 56 + kCodePageRowHeight, 74, 22);
     BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
 
     setTabOrder(ToolBarset, Fieldset);
-    setTabOrder(Fieldset, BitBtn1);
+    setTabOrder(Fieldset, CodePageBox);
+    setTabOrder(CodePageBox, BitBtn1);
+}
+
+// The list's code pages, and the one the run started in (--codepage, VODUVI_CODEPAGE) when it is
+// another, which is the chosen one.
+void Tsetting::FillCodePages() {
+    for (const CodePageItem& item : kCodePageItems) {
+        m_codePages.push_back(*item.iconvName ? AnsiCodePage::Load(item.iconvName) : AnsiCodePage::Windows1251());
+        CodePageBox->addItem(QString::fromLatin1(item.caption));
+    }
+    const AnsiCodePage& active = AnsiCodePage::Active();
+    std::size_t chosen = 0;
+    while (chosen < m_codePages.size() && !ShowsAlike(m_codePages[chosen], active))
+        ++chosen;
+    if (chosen == m_codePages.size()) {
+        m_codePages.push_back(active);
+        CodePageBox->addItem(QString::fromStdString(active.Name()));
+    }
+    CodePageBox->SetItemIndex(static_cast<int>(chosen));
 }
 
 void Tsetting::ToolBarsetClick(QObject*) {
     Form1->ToolBar1->setVisible(ToolBarset->Checked());
     Form1->PlaceControlsForToolBar(Form1->ToolBar1->isVisibleTo(Form1));
+}
+
+// Converts nothing: both fields keep their bytes and show them again in the chosen code page,
+// which from now on also reads what is typed, pasted or dropped, and drives the decoders.
+void Tsetting::CodePageBoxChange(QObject*) {
+    const AnsiCodePage& page = m_codePages.at(static_cast<std::size_t>(CodePageBox->ItemIndex()));
+    AnsiCodePage::SetActive(page);
+    Form1->FieldONE->SetCodePage(page);
+    Form1->FieldTWO->SetCodePage(page);
 }
 
 void Tsetting::BitBtn1Click(QObject*) {

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/AnsiCodePage.h"
 #include "ui/Form.h"
+
+#include <vector>
 
 class CaptionedFrame;
 class TBevel;
 class TButton;
 class TCheckBox;
+class TComboBox;
+class TLabel;
 
-// The settings dialog: whether the main window shows its toolbar, and whether a switch of work mode
-// also clears the upper field. The settings live only in its check boxes, for the run.
+// The settings dialog: whether the main window shows its toolbar, whether a switch of work mode
+// also clears the upper field, and the code page the text fields show and take their bytes in.
+// The settings live only in its controls, for the run.
 class Tsetting : public TForm {
 public:
     explicit Tsetting(QWidget* parent = nullptr);
@@ -17,14 +23,23 @@ public:
     CaptionedFrame* Frame;
     TCheckBox* ToolBarset;
     TCheckBox* Fieldset;
+    TLabel* CodePageLabel;
+    TComboBox* CodePageBox;
     TBevel* Bevel1;
     TButton* BitBtn1;
 
     void ToolBarsetClick(QObject* sender);
+    void CodePageBoxChange(QObject* sender);
     void BitBtn1Click(QObject* sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void FillCodePages();
+
+    // The code page of each item of CodePageBox.
+    std::vector<AnsiCodePage> m_codePages;
 };
 
 extern Tsetting* setting;

@@ -2,12 +2,14 @@
 #include "core/AnsiCodePage.h"
 
 #include "core/Exception.h"
+#include "core/Utf8.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -27,12 +29,64 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
 }
 
+void AppendUtf16(std::u16string& text, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        text.push_back(static_cast<char16_t>(codePoint));
+    } else {
+        text.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+    }
+}
+
+// Longer names are cut in the error text, so that the error box still fits on the screen.
+constexpr std::size_t kShownNameLength = 40;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The name for an error text: at most kShownNameLength characters, cut between characters.
+std::string ShownName(const std::string& name) {
+    std::size_t end = 0;
+    for (std::size_t shown = 0; end < name.size() && shown < kShownNameLength; ++shown)
+        for (++end; end < name.size() && IsUtf8Continuation(name[end]);)
+            ++end;
+    return end < name.size() ? name.substr(0, end) + "..." : name;
+}
+
+// iconv drops every character of a name but ASCII letters, digits and a few marks, and takes what
+// follows "//" as options (//TRANSLIT, //IGNORE), so "Кодовая", " " or "//" would all name the
+// locale's own character set. A code page name is a name of those characters alone.
+bool IsPlainCodePageName(const std::string& name) {
+    const auto allowed = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == ':';
+    };
+    const auto alphanumeric = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    return std::all_of(name.begin(), name.end(), allowed) && std::any_of(name.begin(), name.end(), alphanumeric);
+}
+
+// iconv's names of UTF-8 ("UTF-8", "utf-8", "UTF8" ...), told by their letters and digits alone.
+bool NamesUtf8(const std::string& name) {
+    std::string letters;
+    for (const char c : name)
+        if (c != '-' && c != '_')
+            letters.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    return letters == "UTF8";
+}
+
+[[noreturn]] void RaiseUnknownCodePage(const std::string& name) {
+    throw Exception("Unknown code page \"" + ShownName(name) + "\"");
+}
+
 // One iconv conversion descriptor, closed on scope exit.
 class IconvHandle {
 public:
     IconvHandle(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw Exception("Unknown code page \"" + (to == "UTF-16LE" ? from : to) + "\"");
+            RaiseUnknownCodePage(to == "UTF-16LE" ? from : to);
     }
     ~IconvHandle() { iconv_close(m_cd); }
     IconvHandle(const IconvHandle&) = delete;
@@ -74,14 +128,24 @@ std::array<char16_t, 256> OwnCharacterPerByte(const std::array<int, 256>& units)
     return chars;
 }
 
+std::optional<AnsiCodePage>& ActiveStorage() {
+    static std::optional<AnsiCodePage> active;
+    return active;
+}
+
 } // namespace
 
 const AnsiCodePage& AnsiCodePage::Active() {
-    static const AnsiCodePage active = [] {
+    std::optional<AnsiCodePage>& active = ActiveStorage();
+    if (!active) {
         const char* name = std::getenv("VODUVI_CODEPAGE");
-        return name && *name ? Load(name) : Windows1251();
-    }();
-    return active;
+        active = name && *name ? Load(name) : Windows1251();
+    }
+    return *active;
+}
+
+void AnsiCodePage::SetActive(const AnsiCodePage& page) {
+    ActiveStorage() = page;
 }
 
 AnsiCodePage AnsiCodePage::Windows1251() {
@@ -98,9 +162,19 @@ AnsiCodePage AnsiCodePage::Windows1251() {
 }
 
 AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
+    if (!IsPlainCodePageName(iconvName))
+        RaiseUnknownCodePage(iconvName);
     IconvHandle toUnicode("UTF-16LE", iconvName);
     AnsiCodePage page;
     page.m_name = iconvName;
+    if (NamesUtf8(iconvName)) {
+        // Each byte on its own shows as the Latin-1 character of its value.
+        page.m_utf8 = true;
+        for (int byte = 0; byte < 256; ++byte)
+            page.m_byteChars[byte] = static_cast<char16_t>(byte);
+        page.BuildReverseTable();
+        return page;
+    }
     std::array<int, 256> units{};
     for (int byte = 0; byte < 256; ++byte) {
         units[byte] = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));
@@ -124,11 +198,20 @@ void AnsiCodePage::BuildReverseTable() {
 }
 
 const std::array<char16_t, 256>* AnsiCodePage::SingleByteTable() const {
-    return m_hasLeadBytes ? nullptr : &m_byteChars;
+    return m_hasLeadBytes || m_utf8 ? nullptr : &m_byteChars;
 }
 
 std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
     std::u16string text;
+    if (m_utf8) {
+        text.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size();) {
+            const Utf8::Character c = Utf8::Decode(bytes.substr(i));
+            AppendUtf16(text, c.length ? c.codePoint : U'?');
+            i += c.length ? c.length : 1;
+        }
+        return text;
+    }
     if (!m_hasLeadBytes) {
         text.resize(bytes.size());
         for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -155,6 +238,18 @@ std::u16string AnsiCodePage::ToUnicode(std::string_view bytes) const {
 
 std::string AnsiCodePage::FromUnicode(std::u16string_view text) const {
     std::string bytes;
+    if (m_utf8) {
+        bytes.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+                Utf8::Append(bytes, 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                Utf8::Append(bytes, IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]) ? U'?' : text[i]);
+            }
+        }
+        return bytes;
+    }
     if (!m_hasLeadBytes) {
         bytes.reserve(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {

@@ -13,23 +13,34 @@
 // its iconv name (CP1252, KOI8-R, CP932 ...).
 class AnsiCodePage {
 public:
-    // The code page of this run, chosen once from VODUVI_CODEPAGE. An unknown name raises Exception.
+    // The code page the program works in now: the one SetActive() chose last, or else the one
+    // VODUVI_CODEPAGE names (read at the first call; Windows-1251 when it is unset or empty). An
+    // unknown name raises Exception. The reference stays valid and follows SetActive(); copy the
+    // page to keep the one of this moment. For the thread that runs the program's windows only.
     static const AnsiCodePage& Active();
+    // Makes page the active code page; VODUVI_CODEPAGE is no longer read.
+    static void SetActive(const AnsiCodePage& page);
 
     // Windows-1251 from our own table: every byte has its own character (0x98, undefined there,
     // is U+0098), so all 256 bytes survive a round trip.
     static AnsiCodePage Windows1251();
 
-    // A code page through iconv; raises Exception when iconv does not know the name.
+    // A code page through iconv. The one check of a name, wherever it comes from: a name of ASCII
+    // letters, digits and "-_.:" that iconv knows, without options ("//TRANSLIT"). Anything else
+    // raises Exception("Unknown code page \"NAME\""), a long NAME cut to its first 40 characters
+    // and "...".
     static AnsiCodePage Load(const std::string& iconvName);
 
     const std::string& Name() const { return m_name; }
 
     // Double-byte code pages have lead bytes: a lead byte and the byte after it form one character.
+    // UTF-8 has none in this sense: no byte of a sequence is ever an ASCII byte, so a search for
+    // an ASCII byte compares plain bytes there, as in a single-byte code page.
     bool HasLeadBytes() const { return m_hasLeadBytes; }
+    bool IsUtf8() const { return m_utf8; }
     bool IsLeadByte(unsigned char byte) const { return m_leadBytes[byte]; }
 
-    // For single-byte code pages, the character of each byte; nullptr for double-byte ones.
+    // For single-byte code pages, the character of each byte; nullptr for double-byte ones and UTF-8.
     const std::array<char16_t, 256>* SingleByteTable() const;
 
     // A character of its own for every byte, for text fields that show each byte as one
@@ -40,6 +51,8 @@ public:
     // The byte whose character in ByteCharacters() is unit, or -1.
     int ByteOfCharacter(char16_t unit) const { return (*m_reverse)[unit]; }
 
+    // The characters of bytes; a byte that starts no whole character of a multi-byte code page
+    // becomes "?".
     std::u16string ToUnicode(std::string_view bytes) const;
     // A character the code page cannot hold becomes "?".
     std::string FromUnicode(std::u16string_view text) const;
@@ -50,6 +63,7 @@ private:
 
     std::string m_name;
     bool m_hasLeadBytes = false;
+    bool m_utf8 = false;
     std::array<bool, 256> m_leadBytes{};
     std::array<char16_t, 256> m_byteChars{};
     // Byte of each UTF-16 code unit in m_byteChars, or -1.

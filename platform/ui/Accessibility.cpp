@@ -69,6 +69,22 @@ public:
     }
 };
 
+// Qt names a drop-down list by its chosen item on Linux; ours is named by its label, as the other
+// controls of a form are, and its chosen item is its value.
+class ComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(TComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text type) const override {
+        const auto* box = static_cast<const TComboBox*>(widget());
+        if (type == QAccessible::Name && !box->accessibleName().isEmpty())
+            return box->accessibleName();
+        if (type == QAccessible::Name || type == QAccessible::Value)
+            return box->currentText();
+        return QAccessibleWidget::text(type);
+    }
+};
+
 // A link label is a link that can be pressed, not a label.
 QAccessibleInterface* LinkLabelAccessible(LinkLabel* label) {
     return new PressableAccessible(
@@ -84,6 +100,9 @@ QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
     if (className == QLatin1String("QRadioButton"))
         if (auto* button = dynamic_cast<TRadioButton*>(object))
             return new RadioButtonAccessible(button);
+    if (className == QLatin1String("QComboBox"))
+        if (auto* box = dynamic_cast<TComboBox*>(object))
+            return new ComboBoxAccessible(box);
     if (className == QLatin1String("QLabel"))
         if (auto* label = dynamic_cast<LinkLabel*>(object))
             return LinkLabelAccessible(label);

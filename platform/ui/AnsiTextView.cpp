@@ -85,6 +85,19 @@ bool AnsiTextView::setText(std::string_view bytes) {
     return true;
 }
 
+void AnsiTextView::setCodePage(const AnsiCodePage& codePage) {
+    const ByteCharMap chars(codePage);
+    if (chars == m_chars)
+        return;
+    const QString removed = textForAccessibility(0, m_buffer.size());
+    m_chars = chars;
+    m_wordBytes = wordBytesOf(m_chars);
+    // New characters have new glyphs and widths, so the lines wrap anew.
+    applyFont();
+    reportTextChange(0, removed, m_buffer.size());
+    reportCaret();
+}
+
 void AnsiTextView::clear() {
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(std::string());

@@ -56,6 +56,11 @@ public:
     explicit AnsiTextView(QWidget* parent = nullptr);
     explicit AnsiTextView(const AnsiCodePage& codePage, QWidget* parent = nullptr);
 
+    // Shows the same bytes in another code page, which from now on also turns typed, pasted and
+    // dropped text into bytes. The text, the caret, the selection and the undo step stay as they
+    // are; assistive technologies hear of the whole text as changed.
+    void setCodePage(const AnsiCodePage& codePage);
+
     // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
     // first NUL, puts the caret at the start, forgets the undo step and returns true. Raises
     // std::length_error("Text exceeds memo capacity") beyond WrapLayout::maxTextSize bytes.

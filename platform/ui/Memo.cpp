@@ -43,6 +43,10 @@ bool TMemo::IsEmpty() const {
     return m_view->text().empty();
 }
 
+void TMemo::SetCodePage(const AnsiCodePage& codePage) {
+    m_view->setCodePage(codePage);
+}
+
 int TMemo::SelLength() const {
     const std::string_view selected = m_view->selectedBytes();
     std::size_t crLfs = 0;

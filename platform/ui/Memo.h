@@ -7,10 +7,12 @@
 
 #include <string>
 
+class AnsiCodePage;
 class AnsiTextView;
 class TPopupMenu;
 
-// A multi-line, word-wrapping text field holding a byte string in the ANSI code page.
+// A multi-line, word-wrapping text field holding a byte string in the ANSI code page (the active
+// one when it is made; SetCodePage changes it).
 //
 // - Text() gives the whole content, lines joined by CR LF (Enter inserts CR LF); a lone CR or LF
 //   that was assigned reads back as it was.
@@ -34,6 +36,10 @@ public:
     void SetText(const std::string& text);
     void Clear();
     bool IsEmpty() const;
+
+    // Shows the same bytes in another code page, which from now on also turns what is typed,
+    // pasted or dropped into bytes. Converts nothing; the caret, the selection and the undo step stay.
+    void SetCodePage(const AnsiCodePage& codePage);
 
     // Characters selected on screen (a CR LF counts as one).
     int SelLength() const;

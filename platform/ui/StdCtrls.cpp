@@ -81,3 +81,19 @@ void TRadioButton::nextCheckState() {
 TGroupBox::TGroupBox(QWidget* parent, const QString& name) : QGroupBox(parent) {
     setObjectName(name);
 }
+
+TComboBox::TComboBox(QWidget* parent, const QString& name) : QComboBox(parent) {
+    setObjectName(name);
+    InstallAccessibility();
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingByCode)
+            FireGuarded(OnChange, this);
+    });
+}
+
+void TComboBox::SetItemIndex(int index) {
+    m_settingByCode = true;
+    setCurrentIndex(index);
+    m_settingByCode = false;
+}

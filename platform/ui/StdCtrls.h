@@ -4,6 +4,7 @@
 #include "ui/Events.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -82,4 +83,19 @@ public:
 
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
+};
+
+// A drop-down list to choose one of its items from (no typing in it). OnChange runs when the user
+// chooses another item, with the mouse or the arrow keys; SetItemIndex runs nothing.
+class TComboBox : public QComboBox {
+public:
+    TComboBox(QWidget* parent, const QString& name);
+
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index);
+
+    TNotifyEvent OnChange;
+
+private:
+    bool m_settingByCode = false;
 };

@@ -16,6 +16,7 @@ struct Case {
     Action action;
     std::optional<std::string> file;
     std::string error;
+    std::optional<std::string> codePage = std::nullopt;
 };
 
 TCommandLine Parse(const std::vector<const char*>& args) {
@@ -41,6 +42,16 @@ const Case kCases[] = {
     {{"one.txt", "two.txt"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},
     {{"-x", "one.txt", "two.txt"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
     {{"--", "one.txt", "-x"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},
+    {{"--codepage", "UTF-8"}, Action::Run, std::nullopt, "", "UTF-8"},
+    {{"--codepage=KOI8-R", "letter.txt"}, Action::Run, "letter.txt", "", "KOI8-R"},
+    {{"letter.txt", "--codepage", "CP866"}, Action::Run, "letter.txt", "", "CP866"},
+    {{"--codepage", "CP866", "--codepage", "UTF-8"}, Action::Run, std::nullopt, "", "UTF-8"},
+    {{"--codepage", "--help"}, Action::Run, std::nullopt, "", "--help"},
+    {{"--codepage="}, Action::Run, std::nullopt, "", ""},
+    {{"--codepage", "no such page"}, Action::Run, std::nullopt, "", "no such page"},
+    {{"--", "--codepage"}, Action::Run, "--codepage", ""},
+    {{"--codepage"}, Action::UsageError, std::nullopt, "option \"--codepage\" needs a code page name"},
+    {{"--codepage", "UTF-8", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
 };
 
 TEST(CommandLine, ParsesEveryCase) {
@@ -53,6 +64,7 @@ TEST(CommandLine, ParsesEveryCase) {
         EXPECT_EQ(command.action, c.action);
         EXPECT_EQ(command.file, c.file);
         EXPECT_EQ(command.error, c.error);
+        EXPECT_EQ(command.codePage, c.codePage);
     }
 }
 

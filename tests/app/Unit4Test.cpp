@@ -5,13 +5,32 @@
 #include "ui/Bevel.h"
 #include "ui/CaptionStrip.h"
 #include "ui/CaptionedFrame.h"
+#include "ui/Memo.h"
+#include "ui/StdCtrls.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
+
+QStringList ItemTexts(const Tsetting& form) {
+    QStringList texts;
+    for (int i = 0; i < form.CodePageBox->count(); ++i)
+        texts << form.CodePageBox->itemText(i);
+    return texts;
+}
+
+// The text a field shows, as it gives it to the clipboard.
+QString ShownText(TMemo* field) {
+    field->SelectAll();
+    field->CopyToClipboard();
+    return QApplication::clipboard()->text();
+}
 
 // Tops of the main window's controls that follow the toolbar, and its client height.
 QList<int> MainWindowLayout() {
@@ -33,12 +52,13 @@ private slots:
     void cleanup() {
         m_form.reset();
         m_windows.reset();
+        AnsiCodePage::SetActive(AnsiCodePage::Windows1251());
     }
 
     void controlsAndTextsAsDesigned() {
         QCOMPARE(m_form->Caption(), QStringLiteral("Настройки"));
         QCOMPARE(m_form->Frame->caption()->text(), QStringLiteral("Настройки"));
-        QCOMPARE(m_form->Client()->size(), QSize(264, 84));
+        QCOMPARE(m_form->Client()->size(), QSize(264, 108));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
@@ -58,9 +78,91 @@ private slots:
             QVERIFY2(place.box->width() >= place.box->sizeHint().width(), "the caption is readable whole");
             QVERIFY(place.box->geometry().right() < 264);
         }
-        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 48, 249, 2));
+        // The code page row comes below the check boxes; the bevel and the button keep their
+        // places below it, 24 pixels lower.
+        QCOMPARE(m_form->CodePageLabel->text(), QStringLiteral("Кодировка текста:"));
+        QCOMPARE(m_form->CodePageLabel->buddy(), m_form->CodePageBox);
+        QVERIFY(m_form->CodePageLabel->geometry().right() < m_form->CodePageBox->x());
+        QVERIFY(m_form->CodePageLabel->width() >= m_form->CodePageLabel->sizeHint().width());
+        QCOMPARE(m_form->CodePageBox->geometry(), QRect(112, 44, 145, 21));
+        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 72, 249, 2));
         QCOMPARE(m_form->BitBtn1->text(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 56, 74, 22));
+        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 80, 74, 22));
+    }
+
+    void codePagesToChooseFromWithWindows1251Chosen() {
+        QCOMPARE(ItemTexts(*m_form), (QStringList{"Windows-1251", "KOI8-R", "CP866", "ISO-8859-5", "Windows-1252"}));
+        QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("Windows-1251"));
+        QVERIFY(!m_form->CodePageBox->isEditable());
+    }
+
+    // --codepage or VODUVI_CODEPAGE chose the code page before the dialog was made.
+    void theCodePageOfTheStartIsChosenAndListedWhenItIsAnother() {
+        AnsiCodePage::SetActive(AnsiCodePage::Load("koi8-r"));
+        Tsetting koi8;
+        QCOMPARE(ItemTexts(koi8).size(), 5);
+        QCOMPARE(koi8.CodePageBox->currentText(), QStringLiteral("KOI8-R"));
+        AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
+        Tsetting japanese;
+        QCOMPARE(ItemTexts(japanese).size(), 6);
+        QCOMPARE(japanese.CodePageBox->currentText(), QStringLiteral("CP932"));
+    }
+
+    // Choosing converts nothing: the fields keep their bytes and show them anew, and from then on
+    // take typed text in the chosen code page.
+    void choosingACodePageByKeyboardShowsBothFieldsAnew() {
+        const std::string koi8Privet = "\xF0\xD2\xC9\xD7\xC5\xD4";
+        Form1->FieldONE->SetText(koi8Privet);
+        Form1->FieldTWO->SetText("\xEB\xCF\xC4"); // "Код" in KOI8-R
+        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("рТЙЧЕФ"));
+        m_form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->CodePageBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_form->CodePageBox, Qt::Key_Down); // a closed list steps to the next item
+        QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("KOI8-R"));
+        QCOMPARE(AnsiCodePage::Active().Name(), std::string("KOI8-R"));
+        QCOMPARE(Form1->FieldONE->Text(), koi8Privet);
+        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("Привет"));
+        QCOMPARE(ShownText(Form1->FieldTWO), QStringLiteral("Код"));
+
+        QTest::keyClick(m_form->CodePageBox, Qt::Key_Up);
+        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("рТЙЧЕФ"));
+        QCOMPARE(Form1->FieldONE->Text(), koi8Privet);
+        QCOMPARE(AnsiCodePage::Active().Name(), std::string("CP1251"));
+    }
+
+    // The main window's quoted-printable decoder was made at its start; it decodes in the code
+    // page chosen since. The run started in CP932, where "=" after 0x81 is part of a character.
+    void quotedPrintableDecodingFollowsTheChoice() {
+        AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
+        Tsetting japanese;
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        MainWindowFixture::ClickMethod(Form1->RadioButton8);
+        const auto process = [] {
+            Form1->FieldONE->SetText("\x81=41");
+            Form1->FieldTWO->Clear();
+            QTest::mouseClick(Form1->But, Qt::LeftButton);
+            return Form1->FieldTWO->Text();
+        };
+        QCOMPARE(process(), std::string("\x81=41"));
+        japanese.CodePageBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(japanese.CodePageBox, Qt::Key_Home);
+        QCOMPARE(japanese.CodePageBox->currentText(), QStringLiteral("Windows-1251"));
+        QCOMPARE(process(), std::string("\x81"
+                                        "A"));
+    }
+
+    void tabReachesTheCodePagesBetweenTheCheckBoxesAndTheButton() {
+        m_form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->Fieldset->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_form->Fieldset, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_form->CodePageBox);
+        QTest::keyClick(m_form->CodePageBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_form->BitBtn1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_form->CodePageBox)->text(QAccessible::Name),
+                 QStringLiteral("Кодировка текста:"));
     }
 
     void draggingTheTitleBarDoesNotMoveTheDialog() {

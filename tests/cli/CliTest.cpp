@@ -97,6 +97,39 @@ TEST_F(Cli, AnUnknownCodePageFailsEveryMethodAlike) {
     }
 }
 
+TEST_F(Cli, TheCodePageOptionWinsOverTheEnvironment) {
+    const std::string text = "\x81=41";
+    for (const std::string args :
+         {"--codepage CP932 decode qp", "decode --codepage=CP932 qp", "decode qp - --codepage CP932"}) {
+        const CliRun run = Invoke(args, text, "VODUVI_CODEPAGE=NO-SUCH-PAGE");
+        EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, text) << args;
+    }
+    EXPECT_EQ(Invoke("--codepage CP1251 decode qp", text, "VODUVI_CODEPAGE=CP932").out, "\x81"
+                                                                                        "A");
+    const CliRun unknown = Invoke("--codepage NO-SUCH-PAGE decode qp", text, "VODUVI_CODEPAGE=CP932");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "voduvi-cli: Unknown code page \"NO-SUCH-PAGE\"\n");
+    for (const std::string args : {"decode qp --codepage", "--codepage= decode qp"}) {
+        const CliRun wrong = Invoke(args, text);
+        EXPECT_NE(wrong.exitCode, 0) << args;
+        EXPECT_EQ(wrong.out, "") << args;
+    }
+    EXPECT_EQ(Invoke("decode qp --codepage").exitCode, 2) << "a missing name is a usage error";
+}
+
+TEST_F(Cli, ANameWithIconvOptionsOrOddCharactersIsNoCodePage) {
+    for (const std::string name : {"CP1251//TRANSLIT", "//", "' '", "Кодовая"}) {
+        const CliRun run = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + name);
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_TRUE(run.err.starts_with("voduvi-cli: Unknown code page \"")) << run.err;
+    }
+    const CliRun longName = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + std::string(3000, 'X'));
+    EXPECT_EQ(longName.err, "voduvi-cli: Unknown code page \"" + std::string(40, 'X') + "...\"\n");
+}
+
 // VODUVI_KERNEL forces one family of fast paths on every coder. Each family that runs here gives
 // the bytes of the scalar steps, in both directions, on a text long enough for every kernel; one
 // that cannot run here is refused like an unknown code page.
@@ -446,7 +479,8 @@ TEST_F(Cli, HelpAnywhereGoesToStandardOutput) {
     for (const std::string args : {"--help", "encode base64 FILE --help", "decode --help", "scramble --help x y z"}) {
         const CliRun run = Invoke(args);
         EXPECT_EQ(run.exitCode, 0) << args;
-        EXPECT_NE(run.out.find("Usage: voduvi-cli (encode|decode) (base64|uue|xxe|qp) [FILE]"), std::string::npos)
+        EXPECT_NE(run.out.find("Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|uue|xxe|qp) [FILE]"),
+                  std::string::npos)
             << args;
         EXPECT_EQ(run.err, "") << args;
     }

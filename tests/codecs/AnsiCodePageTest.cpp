@@ -85,8 +85,63 @@ TEST(AnsiCodePage, EveryByteHasACharacterOfItsOwn) {
     EXPECT_EQ(AnsiCodePage::Windows1251().ByteOfCharacter(u'\u4E2D'), -1);
 }
 
+TEST(AnsiCodePage, Utf8ConvertsWholeCharactersAndShowsEachBrokenByteAsAQuestionMark) {
+    for (const std::string name : {"UTF-8", "utf8", "utf-8"}) {
+        const AnsiCodePage page = AnsiCodePage::Load(name);
+        EXPECT_TRUE(page.IsUtf8()) << name;
+        EXPECT_FALSE(page.HasLeadBytes()) << name;
+        EXPECT_EQ(page.SingleByteTable(), nullptr) << name;
+    }
+    const AnsiCodePage page = AnsiCodePage::Load("UTF-8");
+    EXPECT_EQ(page.FromUnicode(u"Привет, €\U0001F600"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+                                                        "\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(page.ToUnicode(page.FromUnicode(u"Привет, €\U0001F600")), u"Привет, €\U0001F600");
+    const std::u16string loneSurrogate{u'a', char16_t{0xD800}, u'b'};
+    EXPECT_EQ(page.FromUnicode(loneSurrogate), "a?b") << "a lone surrogate is no character";
+    EXPECT_EQ(page.ToUnicode("a\x80\xD0\xC0\xAF\xED\xA0\x80\xF5z"), u"a????????z");
+    EXPECT_FALSE(AnsiCodePage::Load("KOI8-R").IsUtf8());
+    EXPECT_FALSE(AnsiCodePage::Windows1251().IsUtf8());
+}
+
+TEST(AnsiCodePage, SetActiveSwitchesTheCodePageOfTheRun) {
+    const AnsiCodePage before = AnsiCodePage::Active();
+    const AnsiCodePage& active = AnsiCodePage::Active();
+    AnsiCodePage::SetActive(AnsiCodePage::Load("KOI8-R"));
+    EXPECT_EQ(active.Name(), "KOI8-R") << "the reference follows the change";
+    EXPECT_EQ(AnsiCodePage::Active().ByteCharacters()[0xF0], u'\u041F');
+    AnsiCodePage::SetActive(before);
+    EXPECT_EQ(AnsiCodePage::Active().ByteCharacters(), before.ByteCharacters());
+}
+
 TEST(AnsiCodePage, UnknownNameRaises) {
     EXPECT_THROW(AnsiCodePage::Load("NO-SUCH-CODEPAGE"), Exception);
+}
+
+std::string LoadError(const std::string& name) {
+    try {
+        AnsiCodePage::Load(name);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(loaded)";
+}
+
+// iconv itself would take each of these: it drops what is not a letter, a digit or one of a few
+// marks (leaving the locale's own character set), and reads "//" as the start of its options.
+TEST(AnsiCodePage, OnlyPlainNamesThatIconvKnowsAreCodePages) {
+    for (const std::string name : {"", " ", "//", "Кодовая", "CP1251//TRANSLIT", "UTF-8//IGNORE", "KOI8-R//", " KOI8-R",
+                                   "KOI8-R ", "CP1251\n", "-", "..", "CP 1251"})
+        EXPECT_EQ(LoadError(name), "Unknown code page \"" + name + "\"") << name;
+    for (const std::string name : {"CP1251", "cp1251", "WINDOWS-1251", "KOI8-R", "ISO_8859-5", "ISO8859-5"})
+        EXPECT_EQ(LoadError(name), "(loaded)") << name;
+}
+
+TEST(AnsiCodePage, ALongNameIsCutInTheErrorText) {
+    EXPECT_EQ(LoadError(std::string(3000, 'X')), "Unknown code page \"" + std::string(40, 'X') + "...\"");
+    const std::string cyrillic = "Кодовая страница, которой нет ни в одной системе";
+    EXPECT_EQ(LoadError(cyrillic), "Unknown code page \"Кодовая страница, которой нет ни в одной...\"")
+        << "cut between characters, not inside one";
+    EXPECT_EQ(LoadError(std::string(40, 'X')), "Unknown code page \"" + std::string(40, 'X') + "\"");
 }
 
 } // namespace

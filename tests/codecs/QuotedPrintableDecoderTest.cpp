@@ -143,4 +143,32 @@ TEST(QuotedPrintableDecode, DoubleByteCodePageNeverMatchesASecondByte) {
     }
 }
 
+// UTF-8 has no lead bytes: a byte that starts a sequence never hides the "=" after it, which is
+// an escape as under a single-byte code page, and the fast single-byte paths run.
+TEST(QuotedPrintableDecode, Utf8ComparesPlainBytes) {
+    const AnsiCodePage utf8 = AnsiCodePage::Load("UTF-8");
+    EXPECT_FALSE(utf8.HasLeadBytes());
+    TIdDecoderQuotedPrintable decoder(nullptr, utf8);
+    TIdDecoderQuotedPrintable cyrillic(nullptr, AnsiCodePage::Windows1251());
+    for (const std::string& text :
+         std::initializer_list<std::string>{"\xD0=41", "\xE2\x82=41", "\xF0=3D=41", "\xD0\x9F=D0=9F", "\x81=41",
+                                            std::string(100, '\xD0') + "=41=\r\n\xE2"})
+        EXPECT_EQ(decoder.DecodeText(text), cyrillic.DecodeText(text)) << text;
+    EXPECT_EQ(decoder.DecodeText("\xD0=41"), "\xD0"
+                                             "A");
+}
+
+// A decoder made without a code page decodes in the one active at the time, so the user's choice
+// reaches the main window's decoder made at its start.
+TEST(QuotedPrintableDecode, FollowsTheActiveCodePageAtDecodeTime) {
+    const AnsiCodePage before = AnsiCodePage::Active();
+    TIdDecoderQuotedPrintable decoder(nullptr);
+    AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
+    EXPECT_EQ(decoder.DecodeText("\x81=41"), "\x81=41");
+    AnsiCodePage::SetActive(AnsiCodePage::Windows1251());
+    EXPECT_EQ(decoder.DecodeText("\x81=41"), "\x81"
+                                             "A");
+    AnsiCodePage::SetActive(before);
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 # The running voduvi as a screen reader meets it, through AT-SPI: finds the controls by role and
 # name, reads what is typed into the upper field, presses Process through its action, reads the
 # lower field, and walks every window with the keyboard alone (Tab, the menu bar's Alt, a
-# drop-down button's Down), checking that Tab reaches every control that can take the focus.
+# drop-down button's Down), checking that Tab reaches every control that can take the focus;
+# decodes a KOI8-R text and reads it once that code page is chosen in the settings dialog.
 # Keys are pressed with xdotool, as a person presses them.
+import base64
 import subprocess
 import sys
 import time
@@ -14,6 +16,8 @@ from gi.repository import GLib
 PROMPT = 'Введите или откройте текст для шифрования...'
 TYPED = 'Hello, Voduvi!'
 ENCODED = 'SGVsbG8sIFZvZHV2aSE='
+DECODING_PROMPT = 'Введите или откройте текст для дешифрования...'
+KOI8_TEXT = 'Привет, мир! Это текст в KOI8-R.'
 
 events = []
 
@@ -233,6 +237,34 @@ def work_mode_from_the_toolbar(main):
     print('the work menu switched to decryption from the keyboard')
 
 
+def code_page_from_the_settings(main):
+    """Decodes the Base64 of a KOI8-R text, which shows as Windows-1251 first; choosing KOI8-R in
+    the settings dialog by keyboard shows the same bytes as the text they are."""
+    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
+    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    key('ctrl+a')
+    encoded = base64.b64encode(KOI8_TEXT.encode('koi8_r')).decode('ascii')
+    subprocess.run(['xdotool', 'type', '--delay', '30', encoded], check=True)
+    wait_for(lambda: text_of(upper) == encoded, 'the Base64 text in the upper field (it reads "%s")' % text_of(upper))
+    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
+    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    as_windows1251 = KOI8_TEXT.encode('koi8_r').decode('cp1251')
+    wait_for(lambda: text_of(lower) == as_windows1251, 'the Windows-1251 reading (it reads "%s")' % text_of(lower))
+
+    key('alt')
+    key('Down')
+    key('Up', 'Up', 'Return')
+    dialog = window('Настройки')
+    tab_to(dialog, pyatspi.ROLE_COMBO_BOX, 'Кодировка текста:')
+    key('Down')
+    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
+    key('space')
+    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
+    wait_for(lambda: text_of(lower) == KOI8_TEXT, '"%s" in the lower field (it reads "%s")' % (KOI8_TEXT, text_of(lower)))
+    print('the decoded bytes read "%s" once KOI8-R was chosen by keyboard' % KOI8_TEXT)
+
+
 def main():
     mode_chooser()
     main_window = window('Voduvi - En')
@@ -244,6 +276,7 @@ def main():
     settings_from_the_menu_bar(main_window)
     about_from_the_toolbar(main_window)
     work_mode_from_the_toolbar(main_window)
+    code_page_from_the_settings(main_window)
 
 
 main()

@@ -28,9 +28,9 @@ offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$voduvi"
 
 # arguments | expected standard output (a prefix, or the whole of it for --version)
 answers=(
-    "--help|Usage: voduvi [FILE]"
+    "--help|Usage: voduvi [--codepage NAME] [FILE]"
     "--version|voduvi $version"
-    "letter.txt --help|Usage: voduvi [FILE]"
+    "letter.txt --help|Usage: voduvi [--codepage NAME] [FILE]"
     "--bogus --version|voduvi $version"
 )
 for case in "${answers[@]}"; do
@@ -55,6 +55,7 @@ usage_errors=(
     "one.txt two.txt|voduvi: only one FILE can be opened"
     "-style Fusion --bogus|voduvi: unknown option \"--bogus\""
     "-- -x --bogus|voduvi: only one FILE can be opened"
+    "letter.txt --codepage|voduvi: option \"--codepage\" needs a code page name"
 )
 for case in "${usage_errors[@]}"; do
     IFS='|' read -r args expected <<<"$case"
@@ -63,6 +64,6 @@ for case in "${usage_errors[@]}"; do
     [[ $status -eq 2 ]] || fail "voduvi $args: exit $status, not 2"
     [[ -z $out ]] || fail "voduvi $args wrote to standard output: $out"
     grep -qxF "$expected" <<<"$err" || fail "voduvi $args: \"$err\", not \"$expected\""
-    grep -q '^Usage: voduvi \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
+    grep -q '^Usage: voduvi \[--codepage NAME\] \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
 done
 echo "wrong arguments: a usage error, exit 2"

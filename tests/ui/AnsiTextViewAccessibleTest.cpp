@@ -63,6 +63,13 @@ private slots:
         QCOMPARE(text->textAfterOffset(7, QAccessible::CharBoundary, &start, &end), QString());
     }
 
+    void readsTheBytesInTheCodePageChosenSince() {
+        m_view->setText("\xF0\xD2\xC9\xD7\xC5\xD4");
+        m_view->setCodePage(AnsiCodePage::Load("KOI8-R"));
+        QCOMPARE(m_accessible->textInterface()->text(0, -1), u"Привет"_qs);
+        QCOMPARE(m_accessible->textInterface()->characterCount(), 6);
+    }
+
     // A screen reader reads the line on screen: wrapped lines are lines, each with its break.
     void linesAreTheLinesOnScreen() {
         const std::string word(200, 'w');

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -41,6 +42,7 @@ private slots:
     void contextMenuIsForwarded();
     void droppedTextIsAnEdit();
     void caretStaysVisibleWhileMoving();
+    void anotherCodePageWrapsAndGoesByItsOwnCharacters();
 
 private:
     void typeUnicode(const QString& text);
@@ -396,6 +398,48 @@ void AnsiTextViewTest::caretStaysVisibleWhileMoving() {
     QTest::keyClick(m_view.get(), Qt::Key_PageUp);
     QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(m_view->firstVisibleLine(), 0u);
+}
+
+// The same bytes in another code page are other characters: other widths, so other lines, and
+// other letters, so other words. The caret and the selection stay on their bytes.
+void AnsiTextViewTest::anotherCodePageWrapsAndGoesByItsOwnCharacters() {
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += i % 7 == 0 ? ' ' : static_cast<char>(0xC0 + i % 64);
+    m_view->setText(text);
+    m_view->setSelection(3, 10);
+    std::vector<std::size_t> windows1251Lines;
+    for (std::size_t line = 0; line < m_view->layout().lineCount(); ++line)
+        windows1251Lines.push_back(m_view->layout().lineStart(line));
+    const AnsiCodePage koi8 = AnsiCodePage::Load("KOI8-R");
+    m_view->setCodePage(koi8);
+    QCOMPARE(m_view->text(), text);
+    QCOMPARE(m_view->selectionStart(), 3u);
+    QCOMPARE(m_view->selectionEnd(), 10u);
+
+    AnsiTextView fresh(koi8);
+    fresh.setFont(m_view->font());
+    fresh.resize(m_view->size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setText(text);
+    QCOMPARE(m_view->layout().lineCount(), fresh.layout().lineCount());
+    std::vector<std::size_t> koi8Lines;
+    for (std::size_t line = 0; line < fresh.layout().lineCount(); ++line) {
+        QCOMPARE(m_view->layout().lineStart(line), fresh.layout().lineStart(line));
+        koi8Lines.push_back(fresh.layout().lineStart(line));
+    }
+    QVERIFY2(koi8Lines != windows1251Lines, "the widths differ enough to break other lines");
+
+    // 0xBF is a letter in Windows-1251 and a sign in KOI8-R.
+    m_view->setText("ab\xBF"
+                    "cd");
+    QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(m_view->cursorPosition(), 2u);
+    m_view->setCodePage(AnsiCodePage::Windows1251());
+    m_view->setCursorPosition(0);
+    QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(m_view->cursorPosition(), 5u);
 }
 
 QTEST_MAIN(AnsiTextViewTest)

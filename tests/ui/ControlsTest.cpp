@@ -96,6 +96,23 @@ private slots:
         QCOMPARE(clicks, 2);
     }
 
+    void comboBoxRunsOnChangeForTheUsersChoiceOnly() {
+        auto* box = new TComboBox(m_form->Client(), QStringLiteral("Combo"));
+        box->addItems({QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")});
+        box->show();
+        std::vector<int> changes;
+        box->OnChange = [&](QObject* sender) { changes.push_back(static_cast<TComboBox*>(sender)->ItemIndex()); };
+        box->SetItemIndex(2);
+        QCOMPARE(box->ItemIndex(), 2);
+        QVERIFY(changes.empty());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Up); // already the first: no change
+        QCOMPARE(changes, (std::vector<int>{1, 0}));
+        QVERIFY(!box->isEditable());
+    }
+
     void showModalReturnsTheModalResult() {
         TForm dialog;
         bool modalWhileRunning = false;

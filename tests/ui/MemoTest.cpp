@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Memo.h"
+
+#include "core/AnsiCodePage.h"
 #include "ui/Application.h"
 
 #include "ui/Menus.h"
@@ -27,6 +29,13 @@ namespace {
 void Type(QWidget* widget, const QString& text) {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// What a field shows, as it gives it to the clipboard.
+QString ShownText(TMemo& memo) {
+    memo.SelectAll();
+    memo.CopyToClipboard();
+    return QApplication::clipboard()->text();
 }
 
 } // namespace
@@ -116,6 +125,70 @@ private slots:
     void typedCharactersOutsideTheCodePageBecomeQuestionMarks() {
         Type(m_memo.get(), QString::fromUtf8("Жж€中"));
         QCOMPARE(m_memo->Text(), "\xC6\xE6\x88?"s);
+    }
+
+    // Another code page converts nothing: the bytes, the caret, the selection and the undo step
+    // stay, the same bytes show as other characters, and what is typed or pasted from then on
+    // becomes bytes of the new code page.
+    void anotherCodePageShowsTheSameBytesAnew() {
+        Type(m_memo.get(), QStringLiteral("ab"));
+        m_memo->SetText("\xF0\xD2\xC9\xD7\xC5\xD4");
+        QTest::keyClick(m_memo.get(), Qt::Key_End);
+        QTest::keyClick(m_memo.get(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(m_memo.get(), Qt::Key_Left, Qt::ShiftModifier);
+        Type(m_memo.get(), QStringLiteral("xy")); // one edit, to undo after the change
+        m_changes = 0;
+        m_memo->SetCodePage(AnsiCodePage::Load("KOI8-R"));
+        QCOMPARE(m_changes, 0);
+        QCOMPARE(m_memo->Text(), "\xF0\xD2\xC9\xD7xy"s);
+        QCOMPARE(ShownText(*m_memo), QStringLiteral("Привxy"));
+        QVERIFY(m_memo->CanUndo());
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(), "\xF0\xD2\xC9\xD7\xC5\xD4"s);
+        QCOMPARE(ShownText(*m_memo), QStringLiteral("Привет"));
+
+        m_memo->Clear();
+        Type(m_memo.get(), QStringLiteral("Ёж"));
+        QCOMPARE(m_memo->Text(), "\xB3\xD6"s);
+        QApplication::clipboard()->setText(QStringLiteral("Я"));
+        m_memo->PasteFromClipboard();
+        QCOMPARE(m_memo->Text(), "\xB3\xD6\xF1"s);
+        m_memo->SetCodePage(AnsiCodePage::Windows1251());
+        QCOMPARE(ShownText(*m_memo), QStringLiteral("іЦс"));
+    }
+
+    // --codepage and VODUVI_CODEPAGE choose the active code page before the fields are made.
+    void aNewFieldTakesTheActiveCodePage() {
+        const AnsiCodePage before = AnsiCodePage::Active();
+        AnsiCodePage::SetActive(AnsiCodePage::Load("CP866"));
+        TMemo field(nullptr, QStringLiteral("Other"));
+        AnsiCodePage::SetActive(before);
+        Type(&field, QStringLiteral("Жж"));
+        QCOMPARE(field.Text(), "\x86\xA6"s);
+    }
+
+    void everyByteComesBackThroughTheFieldUnderEveryListedCodePage_data() {
+        QTest::addColumn<QString>("codePage");
+        for (const char* name : {"CP1251", "KOI8-R", "CP866", "ISO-8859-5", "CP1252"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    // Assigned and read back; and shown, copied and pasted back as characters (line breaks aside,
+    // which the clipboard turns into LF and a paste into CR LF).
+    void everyByteComesBackThroughTheFieldUnderEveryListedCodePage() {
+        QFETCH(QString, codePage);
+        m_memo->SetCodePage(AnsiCodePage::Load(codePage.toStdString()));
+        std::string bytes;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                bytes.push_back(static_cast<char>(b));
+        m_memo->SetText(bytes);
+        QCOMPARE(m_memo->Text(), bytes);
+        const QString shown = ShownText(*m_memo);
+        QCOMPARE(shown.size(), static_cast<qsizetype>(bytes.size()));
+        m_memo->Clear();
+        QApplication::clipboard()->setText(shown);
+        m_memo->PasteFromClipboard();
+        QCOMPARE(m_memo->Text(), bytes);
     }
 
     void typingKeepsAssignedLoneBreaks() {
