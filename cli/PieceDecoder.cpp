@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "cli/PieceDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory)
+    : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {}
+
+char* TPieceDecoder::Room(std::size_t count) {
+    // What is carried, then the block, in the piece's own buffer: fresh memory costs more than
+    // copying what is carried.
+    m_piece.assign(m_carry);
+    m_carried = m_piece.size();
+    m_piece.resize(m_carried + count);
+    return m_piece.data() + m_carried;
+}
+
+void TPieceDecoder::Took(std::size_t count) {
+    m_piece.resize(m_carried + count);
+    if (m_pieces.blankRuns) {
+        TakeBlankRun();
+        if (m_piece.empty()) {
+            m_carry.clear();
+            return;
+        }
+    }
+    const std::size_t cut = m_pieces.cut(m_piece);
+    if (cut == 0)
+        return HoldOpenPiece();
+    m_carry.assign(m_piece, cut);
+    m_piece.resize(cut);
+    DecodePiece();
+}
+
+void TPieceDecoder::End() {
+    if (!m_run.Empty()) // then nothing is carried: the run ends the text
+        return PassRunOn(false);
+    // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.
+    std::string decoded = m_decoder.DecodeText(std::move(m_carry));
+    if (m_waitingError)
+        std::rethrow_exception(m_waitingError);
+    m_keep(decoded);
+}
+
+void TPieceDecoder::RaiseWaitingError() const {
+    std::rethrow_exception(m_waitingError);
+}
+
+void TPieceDecoder::DecodePiece() {
+    if (m_waitingError)
+        return;
+    try {
+        std::string decoded = m_decoder.DecodeText(std::move(m_piece));
+        m_keep(decoded);
+        m_piece = std::move(decoded); // its buffer serves the next piece
+    } catch (const EIdException&) {
+        if (!m_pieces.endErrorFirst)
+            throw;
+        m_waitingError = std::current_exception();
+    }
+}
+
+void TPieceDecoder::HoldOpenPiece() {
+    if (m_pieces.shorten)
+        m_pieces.shorten(m_piece);
+    // Decoded for its error alone: a settled piece that fails fails whatever follows.
+    if (m_pieces.settled && !m_waitingError && m_pieces.settled(m_piece))
+        m_decoder.DecodeText(m_piece + '\n');
+    m_carry.swap(m_piece);
+}
+
+// A run at the start of the piece joins the run held before it. Once anything else follows, the
+// run decodes as itself; the piece goes on after it.
+void TPieceDecoder::TakeBlankRun() {
+    const std::size_t run = LeadingBlankRun(m_piece);
+    if (run == 0 && m_run.Empty())
+        return;
+    m_run.Append(std::string_view(m_piece).substr(0, run));
+    m_piece.erase(0, run);
+    if (!m_piece.empty())
+        PassRunOn(true);
+}
+
+void TPieceDecoder::PassRunOn(bool withBlanks) {
+    std::string kept;
+    m_run.ForEachPart([&](std::string_view part) {
+        if (withBlanks)
+            return m_keep(part);
+        kept.clear();
+        std::copy_if(part.begin(), part.end(), std::back_inserter(kept), [](char c) { return c != ' ' && c != '\t'; });
+        m_keep(kept);
+    });
+    m_run.Clear();
+}
