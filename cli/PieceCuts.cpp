@@ -70,17 +70,19 @@ constexpr bool IsBlank(char c) {
 // Whether text[0, cut) ends with a whole escape, soft line break or character: every "=" starts
 // one, and takes the next character if it is a hex digit or a line break, and the one after that
 // if it is of the same kind. The character after the cut decides where the text has one; where it
-// has none, a cut that the next character could join is refused.
+// has none, a cut that the next character could join is refused. So is a cut before blanks that
+// could yet end the text: they would vanish, and a line break after them would join the "=".
 bool EndsWhole(std::string_view text, std::size_t cut) {
     const bool hasNext = cut < text.size();
+    const auto mayJoinBreaks = [&] { return !hasNext || IsLineBreak(text[cut]) || IsBlank(text[cut]); };
     if (text[cut - 1] == '=')
-        return hasNext && !IsHexDigit(text[cut]) && !IsLineBreak(text[cut]);
+        return hasNext && !IsHexDigit(text[cut]) && !mayJoinBreaks();
     if (cut >= 2 && text[cut - 2] == '=') {
         const char taken = text[cut - 1];
         if (IsHexDigit(taken))
             return hasNext && !IsHexDigit(text[cut]);
         if (IsLineBreak(taken))
-            return hasNext && !IsLineBreak(text[cut]);
+            return !mayJoinBreaks();
     }
     return true;
 }

@@ -16,13 +16,15 @@ std::size_t Base64Cut(std::string_view text);
 std::size_t LineCut(std::string_view text);
 // Quoted-printable on a single-byte code page: where no escape or soft line break is cut apart (an
 // "=" with the hex digits or the up to two CR or LF characters that it takes, judged by the
-// character after the cut where the text has one), and where the run of blanks and line breaks
-// that ends the first part holds no blank, which decoding would take for the end of the text. So a
-// run of line breaks, of "=", of soft line breaks or of escapes may be cut anywhere; a run with
-// blanks in it only before its first blank.
+// character after the cut where the text has one, and never before a blank, which vanishes if it
+// ends the text and so may bring a line break to the "="), and where the run of blanks and line
+// breaks that ends the first part holds no blank, which decoding would take for the end of the
+// text. So a run of line breaks, of "=", of soft line breaks or of escapes may be cut anywhere; a
+// run with blanks in it only before its first blank.
 std::size_t QuotedPrintableCut(std::string_view text);
 // Quoted-printable: how many characters at the start of text are TAB, space, CR or LF. Such a run
-// decodes as itself where text follows it, and without its blanks where it ends the text.
+// decodes as itself where text follows it, and without its blanks where it ends the text; after
+// an "=", less the up to two CR or LF characters that then start it.
 std::size_t LeadingBlankRun(std::string_view text);
 
 // Shortens text that has no cut yet, in place, to what decodes the same way when the rest of it

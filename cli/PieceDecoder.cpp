@@ -70,26 +70,50 @@ void TPieceDecoder::HoldOpenPiece() {
     m_carry.swap(m_piece);
 }
 
-// A run at the start of the piece joins the run held before it. Once anything else follows, the
-// run decodes as itself; the piece goes on after it.
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+// A run at the start of the piece joins the run held before it; without one, a run may start after
+// an "=". Once anything else follows, the run decodes as itself; the piece goes on after it.
 void TPieceDecoder::TakeBlankRun() {
-    const std::size_t run = LeadingBlankRun(m_piece);
+    const bool afterEscape = m_run.Empty() && m_piece.size() > 1 && m_piece[0] == '=' && LeadingBlankRun(m_piece.substr(1, 1)) == 1;
+    const std::size_t start = afterEscape ? 1 : 0;
+    const std::size_t run = start + LeadingBlankRun(std::string_view(m_piece).substr(start));
     if (run == 0 && m_run.Empty())
         return;
-    m_run.Append(std::string_view(m_piece).substr(0, run));
+    m_runAfterEscape = m_runAfterEscape || afterEscape;
+    m_run.Append(std::string_view(m_piece).substr(start, run - start));
     m_piece.erase(0, run);
     if (!m_piece.empty())
         PassRunOn(true);
 }
 
+// As the decoder would: without blanks at the end of the text, and less the up to two line breaks
+// that an "=" before the run takes.
 void TPieceDecoder::PassRunOn(bool withBlanks) {
+    int breaksTaken = m_runAfterEscape ? 2 : 0;
     std::string kept;
     m_run.ForEachPart([&](std::string_view part) {
-        if (withBlanks)
+        if (withBlanks && breaksTaken == 0)
             return m_keep(part);
         kept.clear();
-        std::copy_if(part.begin(), part.end(), std::back_inserter(kept), [](char c) { return c != ' ' && c != '\t'; });
+        for (const char c : part) {
+            if (!withBlanks && IsBlank(c))
+                continue;
+            if (breaksTaken > 0 && (c == '\r' || c == '\n')) {
+                --breaksTaken;
+                continue;
+            }
+            breaksTaken = 0;
+            kept += c;
+        }
         m_keep(kept);
     });
     m_run.Clear();
+    m_runAfterEscape = false;
 }

@@ -77,7 +77,7 @@ void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, 
             if (got == 0)
                 break;
             pieceDecoder.Took(got);
-            if (!pieceDecoder.ErrorWaits() || input.IsRegular())
+            if (!pieceDecoder.ErrorWaits())
                 continue;
             if (errorMetAt < 0)
                 errorMetAt = input.BytesRead();
