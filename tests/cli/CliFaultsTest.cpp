@@ -94,6 +94,36 @@ TEST_F(CliFaults, AFileThatChangesWhileItIsReadIsAnError) {
     }
 }
 
+// A file that keeps growing while it is read (`voduvi-cli encode base64 f | tee -a f` would fill
+// the disk) is stopped as soon as more came from it than it held at open. It grows by what is read,
+// so its size tells how far it was read.
+TEST_F(CliFaults, AGrowingFileIsStoppedOnceItPassesItsSizeAtOpen) {
+    for (const TMethodInput& m : MethodInputs()) {
+        for (const bool asStdin : {false, true}) {
+            SCOPED_TRACE(m.args + (asStdin ? " <FILE" : " FILE"));
+            const fs::path file = WriteFile("input", m.input);
+            const CliRun run = InvokeWithFault("keep-growing", m.args, file, asStdin);
+            EXPECT_EQ(run.exitCode, 1);
+            const std::string name = asStdin ? "standard input" : file.string();
+            EXPECT_EQ(run.err, "voduvi-cli: " + name + ": the file changed while it was read\n");
+            EXPECT_LT(fs::file_size(file), 3 * m.input.size()) << "read on past its size at open";
+        }
+    }
+}
+
+// Standard input positioned past the end of a file that does not change reads as empty, as cat
+// reads it.
+TEST_F(CliFaults, StandardInputPastTheEndOfAFileIsEmpty) {
+    for (const std::string args : {"encode base64", "encode qp", "decode base64", "decode uue", "decode qp"}) {
+        const fs::path file = WriteFile("input", "YWJj\n");
+        // cat leaves the shared position at the end, and the file is then cut shorter than that.
+        const CliRun run = InvokeShell("{ cat >/dev/null && truncate -s 2 " + file.string() + " && " +
+                                       VODUVI_CLI_PATH + " " + args + "; } <" + file.string());
+        EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args;
+    }
+}
+
 // Peak memory of voduvi-cli on a big input read from a file, its output going to a file: the
 // pieces, not the text. The inputs are written a piece at a time, since a child's peak starts from
 // what this process holds when it forks.

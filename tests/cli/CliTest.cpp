@@ -364,6 +364,43 @@ TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     ExpectBothWays("decode", early + "YQ", "", uneven, 1); // the count decides first, wherever the stray is
 }
 
+// An input that never ends stops at its first error that nothing after it can change: at once for
+// UUE and XXE, and for Base64, whose uneven size would come first, once 64 MiB more have shown no
+// end. A line that never ends fails as soon as it can no longer become one that decoding skips.
+// (timeout only keeps a fault from hanging the tests.)
+TEST_F(CliBigTexts, AnEndlessInputStopsAtItsFirstError) {
+    const std::string cli = std::string("timeout 60 ") + VODUVI_CLI_PATH;
+    for (const std::string& command : {"yes 'bad line ~~~~' | " + cli + " decode uue",
+                                      "yes 'bad line ~~~~' | " + cli + " decode xxe",
+                                      "yes 'bad line ~~~~' | " + cli + " decode base64",
+                                      cli + " decode uue /dev/zero", cli + " decode xxe /dev/zero",
+                                      cli + " decode base64 /dev/zero", "yes 'endx' | tr -d '\\n' | " + cli + " decode uue"}) {
+        const CliRun run = InvokeShellPiped(command);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n") << command;
+    }
+}
+
+// Base64 after an invalid character: a text that ends within 64 MiB reports what the whole text
+// would (its uneven size first); one that goes on further reports the invalid character.
+TEST_F(CliBigTexts, Base64ReadsOnPastAnInvalidCharacterForSixtyFourMebibytes) {
+    const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
+    const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
+    const struct {
+        std::size_t following;
+        std::string err;
+    } cases[] = {{std::size_t{60} << 20, uneven}, {std::size_t{70} << 20, invalid}};
+    for (const auto& c : cases) {
+        const std::string command = "{ printf 'YWJj!!!!'; head -c " + std::to_string(c.following) +
+                                    " /dev/zero | tr '\\0' A; printf Y; } | " + VODUVI_CLI_PATH + " decode base64";
+        const CliRun run = InvokeShellPiped(command);
+        EXPECT_EQ(run.exitCode, 1) << c.following;
+        EXPECT_EQ(run.out, "") << c.following;
+        EXPECT_EQ(run.err, c.err) << c.following;
+    }
+}
+
 // Lines of every kind, with line breaks of every kind, and a stretch of 300 KB without an LF,
 // which no piece may cut.
 TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
