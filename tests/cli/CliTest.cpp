@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -468,6 +469,30 @@ TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
     const CliRun over = InvokeShell("(" + cli + " decode base64 " + input.string() + " 1<>" + output.string() + ")");
     EXPECT_EQ(over.exitCode, 1);
     EXPECT_EQ(ReadFile(output), "kept\n");
+}
+
+// An append-only file (chattr +a) cannot be cut back: the codec's error comes first, then what
+// stays. Needs root for chattr (CI runs as root).
+TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "chattr +a needs root";
+    const std::string plain = RandomBytes(900000, 6);
+    const std::string encoded = m_encoder.EncodeText(plain) + "!!!!";
+    const fs::path input = WriteFile("input", encoded), output = WriteFile("output", "kept\n");
+    if (std::system(("chattr +a " + output.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system has no append-only attribute";
+    const CliRun run = InvokeShell("(" + std::string(VODUVI_CLI_PATH) + " decode base64 " + input.string() + " >>" +
+                                   output.string() + ")");
+    std::system(("chattr -a " + output.string()).c_str());
+    const std::string written = ReadFile(output);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(written.starts_with("kept\n"));
+    const std::size_t stays = written.size() - 5;
+    EXPECT_GT(stays, 0u) << "the error came after pieces were written";
+    EXPECT_TRUE(plain.starts_with(written.substr(5))) << "what stays is a start of the result";
+    EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n"
+                       "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
+                       "the " + std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {
