@@ -46,7 +46,7 @@ constexpr Method kMethods[] = {
      Make<TIdEncoderXXE, TIdDecoderXXE>},
     {"qp",
      TEncodePieces::kEncoderStream,
-     {.cut = QuotedPrintableCut, .blankRuns = true},
+     {.cut = QuotedPrintableCut, .blankRuns = true, .goesOn = 'x'},
      true,
      Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
 };

@@ -96,10 +96,11 @@ std::size_t QuotedPrintableCut(std::string_view text) {
             --cut;
             continue;
         }
-        if (!IsBlank(text[cut - 1]) && !IsLineBreak(text[cut - 1]))
+        const bool textFollows = cut < text.size() && !IsBlank(text[cut]) && !IsLineBreak(text[cut]);
+        if (textFollows || (!IsBlank(text[cut - 1]) && !IsLineBreak(text[cut - 1])))
             return cut;
-        // The run of blanks and line breaks before the cut: only its part before the first blank
-        // may end a piece.
+        // The run of blanks and line breaks before the cut may go on to the end of the text: only
+        // its part before the first blank may end a piece.
         std::size_t runStart = cut - 1;
         while (runStart > 0 && (IsBlank(text[runStart - 1]) || IsLineBreak(text[runStart - 1])))
             --runStart;

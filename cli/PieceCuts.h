@@ -18,9 +18,10 @@ std::size_t LineCut(std::string_view text);
 // "=" with the hex digits or the up to two CR or LF characters that it takes, judged by the
 // character after the cut where the text has one, and never before a blank, which vanishes if it
 // ends the text and so may bring a line break to the "="), and where the run of blanks and line
-// breaks that ends the first part holds no blank, which decoding would take for the end of the
-// text. So a run of line breaks, of "=", of soft line breaks or of escapes may be cut anywhere; a
-// run with blanks in it only before its first blank.
+// breaks that ends the first part holds no blank, unless other text follows the cut (the first
+// part is then decoded as text that goes on: see TDecodingPieces::goesOn). So a run of line
+// breaks, of "=", of soft line breaks or of escapes may be cut anywhere; a run with blanks in it
+// before its first blank or at its end.
 std::size_t QuotedPrintableCut(std::string_view text);
 // Quoted-printable: how many characters at the start of text are TAB, space, CR or LF. Such a run
 // decodes as itself where text follows it, and without its blanks where it ends the text; after
@@ -57,4 +58,8 @@ struct TDecodingPieces {
     bool endErrorFirst = false;
     // Quoted-printable: runs of blanks and line breaks are held aside (LeadingBlankRun), not cut.
     bool blankRuns = false;
+    // Quoted-printable: a character that every piece but the last is decoded with, and that its
+    // decoding then loses again, so that the piece decodes as text that goes on: blanks at its end
+    // are kept, as they are in the middle of the whole text. 0 for none.
+    char goesOn = 0;
 };

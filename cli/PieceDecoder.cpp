@@ -2,6 +2,7 @@
 #include "cli/PieceDecoder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory)
@@ -51,7 +52,14 @@ void TPieceDecoder::DecodePiece() {
     if (m_waitingError)
         return;
     try {
+        if (m_pieces.goesOn)
+            m_piece += m_pieces.goesOn;
         std::string decoded = m_decoder.DecodeText(std::move(m_piece));
+        if (m_pieces.goesOn) {
+            if (decoded.empty() || decoded.back() != m_pieces.goesOn)
+                throw std::logic_error("a piece lost the character that shows it goes on");
+            decoded.pop_back();
+        }
         m_keep(decoded);
         m_piece = std::move(decoded); // its buffer serves the next piece
     } catch (const EIdException&) {

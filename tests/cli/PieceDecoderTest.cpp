@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TRandomCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "~"}},
                     TRandomCase{"qp",
                                 {"=E9", "=e9", "=4", "=", "=G", "=\r\n", "=\n", "=\r", " ", "\t", "\r\n", "\n", "\r",
-                                 "ab", "7", "\xF0", "x=20", "=A"}}),
+                                 "ab", "7", "\xF0", "x=20", "=A", "= \r\n", " \r\n"}}),
     Name);
 
 // Runs of up to thousands of one token, blocks from one byte to a few thousand, and runs held in
