@@ -54,7 +54,9 @@ public:
     bool IsRegular() const { return m_regular; }
     // What is left to read of a regular file at open (nothing for standard input positioned past its
     // end, which reads as empty); -1 for anything else.
-    std::int64_t RegularBytesLeft() const { return m_regular ? std::max<std::int64_t>(m_opened.st_size - m_start, 0) : -1; }
+    std::int64_t RegularBytesLeft() const {
+        return m_regular ? std::max<std::int64_t>(m_opened.st_size - m_start, 0) : -1;
+    }
 
     // Raises when the output is the same file as the input, which would then read its own output.
     void CheckNotTheSameFileAs(int outputFd) const;

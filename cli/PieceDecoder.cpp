@@ -89,13 +89,15 @@ bool IsBlank(char c) {
 // A run at the start of the piece joins the run held before it; without one, a run may start after
 // an "=". Once anything else follows, the run decodes as itself; the piece goes on after it.
 void TPieceDecoder::TakeBlankRun() {
-    const bool afterEscape = m_run.Empty() && m_piece.size() > 1 && m_piece[0] == '=' && LeadingBlankRun(m_piece.substr(1, 1)) == 1;
+    const std::string_view piece(m_piece);
+    const bool afterEscape =
+        m_run.Empty() && piece.size() > 1 && piece[0] == '=' && LeadingBlankRun(piece.substr(1, 1)) == 1;
     const std::size_t start = afterEscape ? 1 : 0;
-    const std::size_t run = start + LeadingBlankRun(std::string_view(m_piece).substr(start));
+    const std::size_t run = start + LeadingBlankRun(piece.substr(start));
     if (run == 0 && m_run.Empty())
         return;
     m_runAfterEscape = m_runAfterEscape || afterEscape;
-    m_run.Append(std::string_view(m_piece).substr(start, run - start));
+    m_run.Append(piece.substr(start, run - start));
     m_piece.erase(0, run);
     if (!m_piece.empty())
         PassRunOn(true);

@@ -52,6 +52,6 @@ private:
     std::string m_piece, m_carry;
     std::size_t m_carried = 0;
     std::exception_ptr m_waitingError;
-    TSpillingBuffer m_run; // a run of blanks and line breaks whose end has not come yet
+    TSpillingBuffer m_run;         // a run of blanks and line breaks whose end has not come yet
     bool m_runAfterEscape = false; // the run follows an "=", which takes its first line breaks
 };

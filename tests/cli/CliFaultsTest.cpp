@@ -117,8 +117,8 @@ TEST_F(CliFaults, StandardInputPastTheEndOfAFileIsEmpty) {
     for (const std::string args : {"encode base64", "encode qp", "decode base64", "decode uue", "decode qp"}) {
         const fs::path file = WriteFile("input", "YWJj\n");
         // cat leaves the shared position at the end, and the file is then cut shorter than that.
-        const CliRun run = InvokeShell("{ cat >/dev/null && truncate -s 2 " + file.string() + " && " +
-                                       VODUVI_CLI_PATH + " " + args + "; } <" + file.string());
+        const CliRun run = InvokeShell("{ cat >/dev/null && truncate -s 2 " + file.string() + " && " + VODUVI_CLI_PATH +
+                                       " " + args + "; } <" + file.string());
         EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
         EXPECT_EQ(run.out, "") << args;
     }
@@ -240,9 +240,8 @@ TEST_F(CliMemory, QuotedPrintableRunsPassThroughPieces) {
     const struct {
         std::string unit, end, decodedUnit;
     } runs[] = {
-        {"\r\n", "x", "\r\n"},       {" \t", "x", " \t"},      {" \t", "", ""},
-        {" \r\n", "", "\r\n"},       {"=", "x", ""},           {"=\r\n", "x", ""},
-        {"=A", "x", "\n"},            {"\r \n\t", "", "\r\n"}, {"= \r\n", "=41", " \r\n"},
+        {"\r\n", "x", "\r\n"}, {" \t", "x", " \t"}, {" \t", "", ""},         {" \r\n", "", "\r\n"},      {"=", "x", ""},
+        {"=\r\n", "x", ""},    {"=A", "x", "\n"},   {"\r \n\t", "", "\r\n"}, {"= \r\n", "=41", " \r\n"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE("\"" + run.unit + "\" then \"" + run.end + "\"");
@@ -277,8 +276,8 @@ TEST_F(CliMemory, APipesResultPastSixtyFourMebibytesWaitsInATemporaryFile) {
 
     // Under a limit of the address space well below the result (the sanitizers need more).
 #ifndef VODUVI_SANITIZED
-    const CliRun limited = InvokeShellPiped("ulimit -v 150000; " + std::string(VODUVI_CLI_PATH) + " decode base64 " +
-                                            input.string());
+    const CliRun limited =
+        InvokeShellPiped("ulimit -v 150000; " + std::string(VODUVI_CLI_PATH) + " decode base64 " + input.string());
     EXPECT_EQ(limited.exitCode, 0) << limited.err;
     EXPECT_EQ(limited.out.size(), out.size());
 #endif

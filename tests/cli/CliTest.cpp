@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -371,11 +372,11 @@ TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
 // (timeout only keeps a fault from hanging the tests.)
 TEST_F(CliBigTexts, AnEndlessInputStopsAtItsFirstError) {
     const std::string cli = std::string("timeout 60 ") + VODUVI_CLI_PATH;
-    for (const std::string& command : {"yes 'bad line ~~~~' | " + cli + " decode uue",
-                                      "yes 'bad line ~~~~' | " + cli + " decode xxe",
-                                      "yes 'bad line ~~~~' | " + cli + " decode base64",
-                                      cli + " decode uue /dev/zero", cli + " decode xxe /dev/zero",
-                                      cli + " decode base64 /dev/zero", "yes 'endx' | tr -d '\\n' | " + cli + " decode uue"}) {
+    for (const std::string& command :
+         {"yes 'bad line ~~~~' | " + cli + " decode uue", "yes 'bad line ~~~~' | " + cli + " decode xxe",
+          "yes 'bad line ~~~~' | " + cli + " decode base64", cli + " decode uue /dev/zero",
+          cli + " decode xxe /dev/zero", cli + " decode base64 /dev/zero",
+          "yes 'endx' | tr -d '\\n' | " + cli + " decode uue"}) {
         const CliRun run = InvokeShellPiped(command);
         EXPECT_EQ(run.exitCode, 1) << command;
         EXPECT_EQ(run.out, "") << command;
@@ -492,7 +493,8 @@ TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
     EXPECT_TRUE(plain.starts_with(written.substr(5))) << "what stays is a start of the result";
     EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n"
                        "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
-                       "the " + std::to_string(stays) + " bytes decoded before the error stay at its end\n");
+                       "the " +
+                           std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {

@@ -29,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCutCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\r\n", "A"}},
                     TCutCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\n", "z"}},
                     TCutCase{"qp",
-                             {"=E9", "=e9", "=4", "=", "==", "=G", "=\r\n", "=\n", "=\r", "=\n\r", " ", "\t", "\r\n",
-                              "\n", "\r", "ab", "7", "\xF0", "x=20", "= \r\n", "\r\n\r\n\r\n", "    ", "====",
-                              "=A=A=A", " \r\n \r\n"}}),
+                             {"=E9",   "=e9",    "=4",           "=",    "==",   "=G",     "=\r\n",     "=\n", "=\r",
+                              "=\n\r", " ",      "\t",           "\r\n", "\n",   "\r",     "ab",        "7",   "\xF0",
+                              "x=20",  "= \r\n", "\r\n\r\n\r\n", "    ", "====", "=A=A=A", " \r\n \r\n"}}),
     Name);
 
 TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {

@@ -2,8 +2,8 @@
 // A text handed to the piece decoder in blocks, however they fall, decodes to what DecodeText of the
 // whole text gives, and fails with the same error: small texts cut at every position, and random
 // texts with long runs in random blocks, the runs held in a temporary file past a few bytes.
-#include "cli/Methods.h"
 #include "cli/PieceDecoder.h"
+#include "cli/Methods.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,10 @@ TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, con
 // Quoted-printable's runs of every kind, each at the end of a text and before more text.
 TEST(PieceDecoder, QuotedPrintableRunsCutAtEveryPositionDecodeAsTheWhole) {
     const MethodCoders coders = MakeMethodCoders("qp");
-    const std::string runs[] = {"\r\n\r\n\r\n\r\n", "\n\n\n\r\r", "        ", "\t \t \t", " \r\n \r\n \r\n",
-                                "\r\n  \r\n\t\r\n", "========", "=\r\n=\r\n=\r\n", "=\n=\n=\r=\n\r",
-                                "=A=A=A=A=a", "=4=41=414", "= = =\t=\r\n ", "=\r\n  =\r\n  "};
+    const std::string runs[] = {"\r\n\r\n\r\n\r\n", "\n\n\n\r\r",       "        ",  "\t \t \t",
+                                " \r\n \r\n \r\n",  "\r\n  \r\n\t\r\n", "========",  "=\r\n=\r\n=\r\n",
+                                "=\n=\n=\r=\n\r",   "=A=A=A=A=a",       "=4=41=414", "= = =\t=\r\n ",
+                                "=\r\n  =\r\n  "};
     const std::string befores[] = {"", "x", "x=", "=4", "a \t"};
     const std::string afters[] = {"", "y", "1", "\r\nz", " \t", "=41", "="};
     for (const std::string& run : runs) {
@@ -94,9 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRandomCase{"base64", {"QUJD", "YQ==", "Zm9v", "+/+/", " ", "\t", "\r\n", "\n", "!", "Y"}},
                     TRandomCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "a"}},
                     TRandomCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "~"}},
-                    TRandomCase{"qp",
-                                {"=E9", "=e9", "=4", "=", "=G", "=\r\n", "=\n", "=\r", " ", "\t", "\r\n", "\n", "\r",
-                                 "ab", "7", "\xF0", "x=20", "=A", "= \r\n", " \r\n"}}),
+                    TRandomCase{"qp", {"=E9",  "=e9", "=4", "=",  "=G", "=\r\n", "=\n",  "=\r", " ",      "\t",
+                                       "\r\n", "\n",  "\r", "ab", "7",  "\xF0",  "x=20", "=A",  "= \r\n", " \r\n"}}),
     Name);
 
 // Runs of up to thousands of one token, blocks from one byte to a few thousand, and runs held in
