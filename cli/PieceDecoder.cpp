@@ -19,14 +19,16 @@ char* TPieceDecoder::Room(std::size_t count) {
 
 void TPieceDecoder::Took(std::size_t count) {
     m_piece.resize(m_carried + count);
-    if (m_pieces.blankRuns) {
-        TakeBlankRun();
-        if (m_piece.empty()) {
-            m_carry.clear();
+    // A held run goes on into the piece, or ends where it starts.
+    if (m_pieces.blankRuns && !m_run.Empty() && !TakeBlankRun())
+        return;
+    std::size_t cut = m_pieces.cut(m_piece);
+    // A run at the start of a piece is taken aside only when it leaves no cut.
+    if (cut == 0 && m_pieces.blankRuns) {
+        if (!TakeBlankRun())
             return;
-        }
+        cut = m_pieces.cut(m_piece);
     }
-    const std::size_t cut = m_pieces.cut(m_piece);
     if (cut == 0)
         return HoldOpenPiece();
     m_carry.assign(m_piece, cut);
@@ -87,20 +89,25 @@ bool IsBlank(char c) {
 } // namespace
 
 // A run at the start of the piece joins the run held before it; without one, a run may start after
-// an "=". Once anything else follows, the run decodes as itself; the piece goes on after it.
-void TPieceDecoder::TakeBlankRun() {
+// an "=". Once anything else follows, the run decodes as itself and the piece goes on after it.
+// Returns whether anything of the piece is left; if not, nothing is carried.
+bool TPieceDecoder::TakeBlankRun() {
     const std::string_view piece(m_piece);
     const bool afterEscape =
         m_run.Empty() && piece.size() > 1 && piece[0] == '=' && LeadingBlankRun(piece.substr(1, 1)) == 1;
     const std::size_t start = afterEscape ? 1 : 0;
     const std::size_t run = start + LeadingBlankRun(piece.substr(start));
     if (run == 0 && m_run.Empty())
-        return;
+        return true;
     m_runAfterEscape = m_runAfterEscape || afterEscape;
     m_run.Append(piece.substr(start, run - start));
     m_piece.erase(0, run);
-    if (!m_piece.empty())
-        PassRunOn(true);
+    if (m_piece.empty()) {
+        m_carry.clear();
+        return false;
+    }
+    PassRunOn(true);
+    return true;
 }
 
 // As the decoder would: without blanks at the end of the text, and less the up to two line breaks

@@ -43,7 +43,7 @@ public:
 private:
     void DecodePiece();
     void HoldOpenPiece();
-    void TakeBlankRun();
+    bool TakeBlankRun();
     void PassRunOn(bool withBlanks);
 
     TIdDecoder& m_decoder;
