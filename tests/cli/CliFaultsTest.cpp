@@ -265,17 +265,14 @@ TEST_F(CliMemory, QuotedPrintableRunsPassThroughPieces) {
 // Decoding into a pipe holds the result until the input has ended: 64 MiB of it in memory, the rest
 // in a temporary file; nothing is set aside for the whole input beforehand.
 TEST_F(CliMemory, APipesResultPastSixtyFourMebibytesWaitsInATemporaryFile) {
-#ifdef VODUVI_SANITIZED
-    GTEST_SKIP() << "the sanitizers keep freed memory aside, so the peak says nothing here";
-#endif
     constexpr int kManyPieces = 2 * kPieces; // 180 MiB decoded
     const fs::path input = WritePieces("base64", Base64, kManyPieces);
     std::string out;
-    EXPECT_LT(PeakKiBPiped("decode base64", input, out), (64 + 12) << 10);
+    [[maybe_unused]] const long peakKiB = PeakKiBPiped("decode base64", input, out);
     EXPECT_TRUE(out == PiecesBytes(kManyPieces)) << "the result differs, " << out.size() << " bytes";
-
-    // Under a limit of the address space well below the result (the sanitizers need more).
-#ifndef VODUVI_SANITIZED
+#ifndef VODUVI_SANITIZED // they keep freed memory aside and reserve more address space than the limit
+    EXPECT_LT(peakKiB, (64 + 12) << 10);
+    // Under a limit of the address space well below the result.
     const CliRun limited =
         InvokeShellPiped("ulimit -v 150000; " + std::string(VODUVI_CLI_PATH) + " decode base64 " + input.string());
     EXPECT_EQ(limited.exitCode, 0) << limited.err;
