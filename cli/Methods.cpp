@@ -31,7 +31,7 @@ template <class Encoder, class Decoder> MethodCoders Make(const Method& method) 
 constexpr Method kMethods[] = {
     {"base64",
      TEncodePieces::kWholeGroups,
-     {.cut = Base64Cut, .endErrorFirst = true},
+     {.cut = Base64Cut, .shorten = DropSkippedBlanks, .endErrorFirst = true},
      false,
      Make<TIdEncoderMIME, TIdDecoderMIME>},
     {"uue",

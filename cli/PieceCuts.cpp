@@ -43,6 +43,10 @@ std::size_t LineCut(std::string_view text) {
     return lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
 }
 
+void DropSkippedBlanks(std::string& text) {
+    std::erase_if(text, IsSkippedBlank);
+}
+
 void ShortenOpenLine(std::string& text) {
     constexpr std::size_t kKept = 128;
     if (text.size() <= kKept + 1)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Where a decoder's text, followed by more text, may end a piece: the decodings of the piece and of
@@ -47,6 +48,10 @@ using TSettledTest = bool (*)(std::string_view text);
 // that decoding skips: one that is blank so far, a start of "begin ", or "end" (or a start of it)
 // followed by nothing but blanks.
 bool IsSettledOpenLine(std::string_view text);
+
+// Base64: a piece with no cut holds fewer than four characters that decoding keeps, and blanks,
+// which decoding skips wherever they stand: it keeps only those characters.
+void DropSkippedBlanks(std::string& text);
 
 // How a method's decoding may go piece by piece.
 struct TDecodingPieces {

@@ -15,7 +15,8 @@
 // hands each decoded piece on as soon as nothing that follows can change it: the pieces joined are
 // what DecodeText of the whole text gives, and an error is raised as soon as nothing that follows
 // can change it either. The piece decoded next always starts where the last one ended, so the
-// text's offset of each piece is the sum of the lengths before it.
+// text's offset of each piece is the sum of the lengths taken before it, once what a shortener took
+// out of a piece with no cut yet (TDecodingPieces::shorten) is counted in.
 class TPieceDecoder {
 public:
     using TKeep = std::function<void(std::string_view decoded)>;

@@ -211,6 +211,13 @@ TEST_F(CliMemory, BigTextsPassThroughPieces) {
 
     const auto base64 = [](const std::string& bytes) { return TIdEncoderMIME(nullptr).EncodeText(bytes); };
     EXPECT_LT(PeakKiB("decode base64", WritePieces("base64", base64), output), kMostKiB);
+    // Base64 with 90 MiB of blanks inside its one group, which no cut can take apart.
+    const auto blanks = [](const std::string& bytes) { return std::string(bytes.size(), ' '); };
+    const fs::path spread = WritePieces("spread", blanks);
+    std::ofstream(spread, std::ios::binary | std::ios::app) << "Q==";
+    std::fstream(spread, std::ios::binary | std::ios::in | std::ios::out).put('Y');
+    EXPECT_LT(PeakKiB("decode base64", spread, output), kMostKiB);
+    EXPECT_EQ(ReadFile(output), "a");
 
     // Lines that end with CR alone, and one line of 90 MiB that never ends (its count comes first).
     const auto crLines = [](const std::string& bytes) {
