@@ -2,11 +2,17 @@
 #include "cli/DecodedOutput.h"
 
 #include "cli/Descriptors.h"
-#include "cli/HeldBytes.h"
+#include "cli/SignalCutBack.h"
+#include "cli/SpillingBuffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -15,34 +21,46 @@ const std::string kOutputName = "standard output";
 class TWrittenAsItGoes : public TDecodedOutput {
 public:
     // start: where the file ended when decoding began; -1 when nothing needs taking back.
-    TWrittenAsItGoes(int fd, off_t start) : m_fd(fd), m_start(start) {}
+    TWrittenAsItGoes(int fd, off_t start) : m_fd(fd), m_start(start) {
+        if (start >= 0)
+            m_signalCutBack.emplace(fd, start);
+    }
 
-    void Keep(std::string_view bytes) override { WriteAll(m_fd, bytes, kOutputName); }
+    void Keep(std::string_view bytes) override {
+        WriteAll(m_fd, bytes, kOutputName);
+        m_written += bytes.size();
+    }
     void Commit() override {}
     void Discard() override {
         if (m_start < 0)
             return;
+        // An append-only file (chattr +a) refuses the cut.
         if (::ftruncate(m_fd, m_start) != 0 || ::lseek(m_fd, m_start, SEEK_SET) < 0)
-            RaiseSystemError(kOutputName);
+            throw ESystemError(kOutputName + ": cannot be cut back to its old size (" + std::strerror(errno) +
+                               "): the " + std::to_string(m_written) +
+                               " bytes decoded before the error stay at its end");
     }
 
 private:
     int m_fd;
     off_t m_start;
+    std::uint64_t m_written = 0;
+    std::optional<TSignalCutBack> m_signalCutBack;
 };
 
 class THeldUntilDone : public TDecodedOutput {
 public:
-    THeldUntilDone(int fd, std::int64_t expectedBytes)
-        : m_fd(fd), m_held(expectedBytes > 0 ? static_cast<std::size_t>(expectedBytes) : 0) {}
+    THeldUntilDone(int fd, std::size_t heldInMemory) : m_fd(fd), m_held(heldInMemory) {}
 
     void Keep(std::string_view bytes) override { m_held.Append(bytes); }
-    void Commit() override { WriteAll(m_fd, m_held.Bytes(), kOutputName); }
+    void Commit() override {
+        m_held.ForEachPart([this](std::string_view part) { WriteAll(m_fd, part, kOutputName); });
+    }
     void Discard() override {}
 
 private:
     int m_fd;
-    THeldBytes m_held;
+    TSpillingBuffer m_held;
 };
 
 bool IsDevNull(const struct stat& output) {
@@ -64,7 +82,7 @@ off_t AppendingAt(int fd, const struct stat& output) {
 
 } // namespace
 
-std::unique_ptr<TDecodedOutput> TDecodedOutput::For(int fd, std::int64_t expectedBytes) {
+std::unique_ptr<TDecodedOutput> TDecodedOutput::For(int fd, std::size_t heldInMemory) {
     struct stat output {};
     if (::fstat(fd, &output) == 0) {
         if (IsDevNull(output))
@@ -72,5 +90,5 @@ std::unique_ptr<TDecodedOutput> TDecodedOutput::For(int fd, std::int64_t expecte
         if (const off_t end = AppendingAt(fd, output); end >= 0)
             return std::make_unique<TWrittenAsItGoes>(fd, end);
     }
-    return std::make_unique<THeldUntilDone>(fd, expectedBytes);
+    return std::make_unique<THeldUntilDone>(fd, heldInMemory);
 }

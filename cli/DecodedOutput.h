@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -10,16 +10,18 @@
 class TDecodedOutput {
 public:
     // Writing as it goes where the bytes can be taken back or nobody reads them: a regular file
-    // written at its end (cut back to its old size on a codec error), and /dev/null. Elsewhere (a
-    // pipe, a terminal) the decoded text is held until the whole input has decoded; expectedBytes
-    // (-1 when unknown) sets aside room for it.
-    static std::unique_ptr<TDecodedOutput> For(int fd, std::int64_t expectedBytes);
+    // written at its end (cut back to its old size on a codec error, and on SIGINT, SIGTERM and
+    // SIGHUP before they end the program), and /dev/null. Elsewhere (a pipe, a terminal) the decoded
+    // text is held until the whole input has decoded: in memory up to heldInMemory bytes, the rest
+    // in an unlinked temporary file.
+    static std::unique_ptr<TDecodedOutput> For(int fd, std::size_t heldInMemory);
 
     virtual ~TDecodedOutput() = default;
-    // The next decoded piece. Raises ESystemError when it cannot be written.
+    // The next decoded piece. Raises ESystemError when it cannot be written or held.
     virtual void Keep(std::string_view bytes) = 0;
     // The whole input has decoded: everything is on standard output.
     virtual void Commit() = 0;
-    // The input has a codec error: take back what Keep wrote.
+    // The input has a codec error: take back what Keep wrote. Raises ESystemError saying what stays
+    // when that cannot be done.
     virtual void Discard() = 0;
 };

@@ -66,6 +66,8 @@ std::size_t TInput::Read(char* buffer, std::size_t count) {
     if (!ok)
         RaiseSystemError(m_name);
     m_read += static_cast<std::int64_t>(got);
+    if (m_regular && m_read > RegularBytesLeft())
+        RaiseChanged();
     return got;
 }
 
@@ -85,15 +87,25 @@ std::string TInput::ReadAll() {
 }
 
 void TInput::Finish() const {
-    if (!m_regular)
-        return;
+    if (m_regular && (!SameAsOpened() || m_read != RegularBytesLeft()))
+        RaiseChanged();
+}
+
+void TInput::CheckUnchanged() const {
+    if (m_regular && !SameAsOpened())
+        RaiseChanged();
+}
+
+bool TInput::SameAsOpened() const {
     struct stat now {};
     if (::fstat(m_fd, &now) != 0)
         RaiseSystemError(m_name);
-    const bool unchanged = now.st_size == m_opened.st_size && SameTime(now.st_mtim, m_opened.st_mtim) &&
-                           SameTime(now.st_ctim, m_opened.st_ctim) && m_read == m_opened.st_size - m_start;
-    if (!unchanged)
-        throw ESystemError(m_name + ": the file changed while it was read");
+    return now.st_size == m_opened.st_size && SameTime(now.st_mtim, m_opened.st_mtim) &&
+           SameTime(now.st_ctim, m_opened.st_ctim);
+}
+
+void TInput::RaiseChanged() const {
+    throw ESystemError(m_name + ": the file changed while it was read");
 }
 
 std::int64_t TInputStream::Size() const {

@@ -5,10 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A failure of the system (not of a codec): a file that cannot be read or written, or one that
 // changed while it was read. Its message names the file and the reason.
@@ -17,14 +19,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A codec error after which the output could not be given back what it held: both are reported.
+class ECodecErrorLeftOutput : public std::runtime_error {
+public:
+    ECodecErrorLeftOutput(const std::string& codecMessage, std::string whatStays)
+        : std::runtime_error(codecMessage), m_whatStays(std::move(whatStays)) {}
+    const std::string& WhatStays() const { return m_whatStays; }
+
+private:
+    std::string m_whatStays;
+};
+
 // name, ": " and the reason errno gives.
 [[noreturn]] void RaiseSystemError(const std::string& name);
 
 // Writes all of bytes; raises on an error.
 void WriteAll(int fd, std::string_view bytes, const std::string& name);
 
-// The input: FILE, or standard input for "-" or no FILE. A regular file is watched: Finish raises
-// when it changed while it was read (its size, times or the bytes read differ from those at open).
+// The input: FILE, or standard input for "-" or no FILE. A regular file is watched: Read raises as
+// soon as more bytes came than it held at open (a file that grows while read, as in
+// `voduvi-cli encode base64 f | tee -a f`, would otherwise be read until the disk is full), and
+// Finish raises when it changed while it was read (its size, times or the bytes read differ from
+// those at open).
 class TInput {
 public:
     // Opens path; nullptr for standard input. Raises when it cannot be opened.
@@ -36,21 +52,33 @@ public:
     int Fd() const { return m_fd; }
     const std::string& Name() const { return m_name; }
     bool IsRegular() const { return m_regular; }
-    // What is left to read of a regular file at open; -1 for anything else.
-    std::int64_t RegularBytesLeft() const { return m_regular ? m_opened.st_size - m_start : -1; }
+    // What is left to read of a regular file at open (nothing for standard input positioned past its
+    // end, which reads as empty); -1 for anything else.
+    std::int64_t RegularBytesLeft() const {
+        return m_regular ? std::max<std::int64_t>(m_opened.st_size - m_start, 0) : -1;
+    }
 
     // Raises when the output is the same file as the input, which would then read its own output.
     void CheckNotTheSameFileAs(int outputFd) const;
 
-    // Reads until count bytes are in or the input ends, counting what came; raises on an error.
+    // Reads until count bytes are in or the input ends, counting what came; raises on an error and
+    // when a regular file gave more than it held at open.
     std::size_t Read(char* buffer, std::size_t count);
+    // The bytes read so far.
+    std::int64_t BytesRead() const { return m_read; }
     // Reads all that is left, then checks as Finish does.
     std::string ReadAll();
 
     // Raises when a regular file changed since it was opened. Call it once the input has ended.
     void Finish() const;
+    // The same for an input left before its end: only its size and times are compared.
+    void CheckUnchanged() const;
 
 private:
+    [[noreturn]] void RaiseChanged() const;
+    // Whether the size and times are those at open.
+    bool SameAsOpened() const;
+
     int m_fd = -1;
     bool m_owned = false;
     std::string m_name;

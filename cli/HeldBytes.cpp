@@ -17,16 +17,20 @@ std::size_t RoundUp(std::size_t bytes) {
 
 } // namespace
 
-THeldBytes::THeldBytes(std::size_t expected) {
-    Reserve(RoundUp(std::max<std::size_t>(expected, 1)));
+THeldBytes::~THeldBytes() {
+    Release();
 }
 
-THeldBytes::~THeldBytes() {
+void THeldBytes::Release() {
     if (m_data)
         ::munmap(m_data, m_capacity);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
 }
 
 void THeldBytes::Append(std::string_view bytes) {
+    if (bytes.empty())
+        return;
     if (bytes.size() > m_capacity - m_size)
         Reserve(RoundUp(std::max(m_capacity * 2, m_size + bytes.size())));
     std::memcpy(m_data + m_size, bytes.data(), bytes.size());

@@ -9,15 +9,16 @@
 // cost more than the decoding itself; growing by remapping never copies what is held.
 class THeldBytes {
 public:
-    // Room for expected bytes is set aside (address space only, nothing is touched).
-    explicit THeldBytes(std::size_t expected);
+    THeldBytes() = default;
     ~THeldBytes();
     THeldBytes(const THeldBytes&) = delete;
     THeldBytes& operator=(const THeldBytes&) = delete;
 
-    // Raises std::bad_alloc when no more memory can be had.
+    // Raises std::bad_alloc when no more memory can be had; what was held stays.
     void Append(std::string_view bytes);
     std::string_view Bytes() const { return {m_data, m_size}; }
+    // Gives all memory back.
+    void Release();
 
 private:
     void Reserve(std::size_t capacity);

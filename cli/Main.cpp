@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,10 +95,16 @@ void Run(const TCommand& command) {
     const MethodCoders coders = MakeMethodCoders(command.method);
     TInput input(command.path);
     input.CheckNotTheSameFileAs(STDOUT_FILENO);
-    if (command.encode)
-        Encode(coders, input, STDOUT_FILENO);
-    else
-        Decode(coders, input, STDOUT_FILENO);
+    try {
+        if (command.encode)
+            Encode(coders, input, STDOUT_FILENO);
+        else
+            Decode(coders, input, STDOUT_FILENO);
+    } catch (const std::bad_alloc&) {
+        // Said as the system says it, like every other failure of the system.
+        errno = ENOMEM;
+        RaiseSystemError(input.Name());
+    }
 }
 
 } // namespace
@@ -111,6 +119,9 @@ int main(int argc, char** argv) {
         return UsageError();
     try {
         Run(*command);
+    } catch (const ECodecErrorLeftOutput& e) {
+        Fail(e.what());
+        return Fail(e.WhatStays());
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -29,12 +29,24 @@ template <class Encoder, class Decoder> MethodCoders Make(const Method& method) 
 }
 
 constexpr Method kMethods[] = {
-    {"base64", TEncodePieces::kWholeGroups, {Base64Cut, nullptr}, false, Make<TIdEncoderMIME, TIdDecoderMIME>},
-    {"uue", TEncodePieces::kWholeLines, {LineCut, ShortenOpenLine}, false, Make<TIdEncoderUUE, TIdDecoderUUE>},
-    {"xxe", TEncodePieces::kWholeLines, {LineCut, ShortenOpenLine}, false, Make<TIdEncoderXXE, TIdDecoderXXE>},
+    {"base64",
+     TEncodePieces::kWholeGroups,
+     {.cut = Base64Cut, .shorten = DropSkippedBlanks, .endErrorFirst = true},
+     false,
+     Make<TIdEncoderMIME, TIdDecoderMIME>},
+    {"uue",
+     TEncodePieces::kWholeLines,
+     {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
+     false,
+     Make<TIdEncoderUUE, TIdDecoderUUE>},
+    {"xxe",
+     TEncodePieces::kWholeLines,
+     {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
+     false,
+     Make<TIdEncoderXXE, TIdDecoderXXE>},
     {"qp",
      TEncodePieces::kEncoderStream,
-     {QuotedPrintableCut, nullptr},
+     {.cut = QuotedPrintableCut, .blankRuns = true, .goesOn = 'x'},
      true,
      Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Pieces.h"
 
+#include "cli/PieceDecoder.h"
 #include "codecs/IdCoderUUE.h"
 
 #include <algorithm>
@@ -47,51 +48,51 @@ void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output) 
     input.Finish();
 }
 
+namespace {
+
+// A run of blanks and line breaks in quoted-printable text is held in memory up to this size.
+constexpr std::size_t kRunMemory = std::size_t{1} << 20;
+
+// Raises error after output has taken back what it wrote, or together with what stays there.
+[[noreturn]] void RaiseCodecError(const EIdException& error, TDecodedOutput& output) {
+    try {
+        output.Discard();
+    } catch (const ESystemError& notTakenBack) {
+        throw ECodecErrorLeftOutput(error.Message(), notTakenBack.what());
+    }
+    throw error;
+}
+
+} // namespace
+
 void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, TDecodedOutput& output) {
-    std::string piece, carry;
-    std::exception_ptr firstError;
-    for (;;) {
-        // The piece is what was carried, then a block of new input, in the piece's own buffer (fresh
-        // memory costs more than copying what is carried). A block is at least as long as what was
-        // carried: a long stretch without a cut is copied and searched a logarithmic number of
-        // times, so it stays linear.
-        piece.assign(carry);
-        const std::size_t carried = piece.size();
-        const std::size_t block = std::max(kDecodeBlock, carried);
-        piece.resize(carried + block);
-        const std::size_t got = input.Read(piece.data() + carried, block);
-        piece.resize(carried + got);
-        const bool last = got == 0;
-        const std::size_t cut = last ? piece.size() : pieces.cut(piece);
-        if (cut == 0 && !last) {
-            if (pieces.shorten)
-                pieces.shorten(piece);
-            carry.swap(piece);
-            continue;
+    TPieceDecoder pieceDecoder(
+        decoder, pieces, [&output](std::string_view decoded) { output.Keep(decoded); }, kRunMemory);
+    bool ended = false;
+    try {
+        std::int64_t errorMetAt = -1;
+        for (;;) {
+            const std::size_t block = std::max(kDecodeBlock, pieceDecoder.Carried());
+            const std::size_t got = input.Read(pieceDecoder.Room(block), block);
+            if (got == 0)
+                break;
+            pieceDecoder.Took(got);
+            if (!pieceDecoder.ErrorWaits())
+                continue;
+            if (errorMetAt < 0)
+                errorMetAt = input.BytesRead();
+            if (input.BytesRead() - errorMetAt > kReadPastWaitingError)
+                pieceDecoder.RaiseWaitingError();
         }
-        carry.assign(piece, cut);
-        piece.resize(cut);
-        try {
-            if (firstError && !last)
-                continue; // the rest is only read, to learn whether the whole text's end fails
-            // The last piece may hold the whole text's own error (Base64's uneven end), which comes
-            // first.
-            std::string decoded = decoder.DecodeText(std::move(piece));
-            if (firstError)
-                std::rethrow_exception(firstError);
-            output.Keep(decoded);
-            piece = std::move(decoded); // its buffer serves the next piece
-        } catch (const EIdException&) {
-            if (!firstError)
-                firstError = std::current_exception();
-            if (last) {
-                output.Discard();
-                input.Finish(); // a file that changed explains the error better than the error
-                throw;
-            }
-        }
-        if (last)
-            break;
+        ended = true;
+        pieceDecoder.End();
+    } catch (const EIdException& error) {
+        // A file that changed explains the error better than the error.
+        if (ended)
+            input.Finish();
+        else
+            input.CheckUnchanged();
+        RaiseCodecError(error, output);
     }
     input.Finish();
     output.Commit();
@@ -114,7 +115,7 @@ void Encode(const MethodCoders& coders, TInput& input, int output) {
 }
 
 void Decode(const MethodCoders& coders, TInput& input, int output) {
-    const auto decoded = TDecodedOutput::For(output, input.RegularBytesLeft());
+    const auto decoded = TDecodedOutput::For(output, kHeldResultMemory);
     if (coders.decodePieces.cut)
         return DecodeInPieces(*coders.decoder, coders.decodePieces, input, *decoded);
     decoded->Keep(coders.decoder->DecodeText(input.ReadAll()));

@@ -19,11 +19,21 @@
 // Raises ESystemError when input cannot be read or output cannot be written.
 void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output);
 
-// Decodes everything that can be read from input in pieces cut by pieces.cut, handing each decoded
-// piece to output, and commits it once the input has ended. Raises exactly what DecodeText of the
-// whole text would raise, after output has discarded what it kept; ESystemError when the input
-// cannot be read (what output wrote until then stays).
+// Decodes everything that can be read from input in pieces cut by the method's rules, handing each
+// decoded piece to output, and commits it once the input has ended. Raises what DecodeText of the
+// whole text would raise, after output has discarded what it kept, and stops reading as soon as
+// that error is sure: at once for UUE and XXE. Base64's uneven size comes before an invalid
+// character, so after one the input is read on, without decoding, for at most kReadPastWaitingError
+// more bytes: an input that goes on further (it may never end) reports its invalid character.
+// Raises ECodecErrorLeftOutput when output cannot take back what it wrote,
+// and ESystemError when the input cannot be read (what output wrote until then stays).
 void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, TDecodedOutput& output);
+
+inline constexpr std::int64_t kReadPastWaitingError = std::int64_t{64} << 20;
+
+// A decoded result held for a pipe or a terminal takes up to this much memory; the rest waits in a
+// temporary file.
+inline constexpr std::size_t kHeldResultMemory = std::size_t{64} << 20;
 
 // Encodes all of input to output as the method's row says: in pieces, or through the encoder's own
 // stream. Raises ESystemError as EncodeInPieces does.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -397,6 +399,43 @@ TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     ExpectBothWays("decode", early + "YQ", "", uneven, 1); // the count decides first, wherever the stray is
 }
 
+// An input that never ends stops at its first error that nothing after it can change: at once for
+// UUE and XXE, and for Base64, whose uneven size would come first, once 64 MiB more have shown no
+// end. A line that never ends fails as soon as it can no longer become one that decoding skips.
+// (timeout only keeps a fault from hanging the tests.)
+TEST_F(CliBigTexts, AnEndlessInputStopsAtItsFirstError) {
+    const std::string cli = std::string("timeout 60 ") + VODUVI_CLI_PATH;
+    for (const std::string& command :
+         {"yes 'bad line ~~~~' | " + cli + " decode uue", "yes 'bad line ~~~~' | " + cli + " decode xxe",
+          "yes 'bad line ~~~~' | " + cli + " decode base64", cli + " decode uue /dev/zero",
+          cli + " decode xxe /dev/zero", cli + " decode base64 /dev/zero",
+          "yes 'endx' | tr -d '\\n' | " + cli + " decode uue"}) {
+        const CliRun run = InvokeShellPiped(command);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n") << command;
+    }
+}
+
+// Base64 after an invalid character: a text that ends within 64 MiB reports what the whole text
+// would (its uneven size first); one that goes on further reports the invalid character.
+TEST_F(CliBigTexts, Base64ReadsOnPastAnInvalidCharacterForSixtyFourMebibytes) {
+    const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
+    const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
+    const struct {
+        std::size_t following;
+        std::string err;
+    } cases[] = {{std::size_t{60} << 20, uneven}, {std::size_t{70} << 20, invalid}};
+    for (const auto& c : cases) {
+        const std::string command = "{ printf 'YWJj!!!!'; head -c " + std::to_string(c.following) +
+                                    " /dev/zero | tr '\\0' A; printf Y; } | " + VODUVI_CLI_PATH + " decode base64";
+        const CliRun run = InvokeShellPiped(command);
+        EXPECT_EQ(run.exitCode, 1) << c.following;
+        EXPECT_EQ(run.out, "") << c.following;
+        EXPECT_EQ(run.err, c.err) << c.following;
+    }
+}
+
 // Lines of every kind, with line breaks of every kind, and a stretch of 300 KB without an LF,
 // which no piece may cut.
 TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
@@ -464,6 +503,31 @@ TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
     const CliRun over = InvokeShell("(" + cli + " decode base64 " + input.string() + " 1<>" + output.string() + ")");
     EXPECT_EQ(over.exitCode, 1);
     EXPECT_EQ(ReadFile(output), "kept\n");
+}
+
+// An append-only file (chattr +a) cannot be cut back: the codec's error comes first, then what
+// stays. Needs root for chattr (CI runs as root).
+TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "chattr +a needs root";
+    const std::string plain = RandomBytes(900000, 6);
+    const std::string encoded = m_encoder.EncodeText(plain) + "!!!!";
+    const fs::path input = WriteFile("input", encoded), output = WriteFile("output", "kept\n");
+    if (std::system(("chattr +a " + output.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system has no append-only attribute";
+    const CliRun run = InvokeShell("(" + std::string(VODUVI_CLI_PATH) + " decode base64 " + input.string() + " >>" +
+                                   output.string() + ")");
+    std::system(("chattr -a " + output.string()).c_str());
+    const std::string written = ReadFile(output);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(written.starts_with("kept\n"));
+    const std::size_t stays = written.size() - 5;
+    EXPECT_GT(stays, 0u) << "the error came after pieces were written";
+    EXPECT_TRUE(plain.starts_with(written.substr(5))) << "what stays is a start of the result";
+    EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n"
+                       "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
+                       "the " +
+                           std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {

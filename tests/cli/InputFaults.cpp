@@ -4,7 +4,9 @@
 //   error    every later read fails with EIO;
 //   grow     the input file grows by a few bytes;
 //   shrink   the input file loses its second half;
-//   rewrite  the input file's last bytes are written over, its size kept.
+//   rewrite  the input file's last bytes are written over, its size kept;
+//   keep-growing  from then on, every read that gives data appends what it gave to the input file
+//            (as `voduvi-cli encode base64 f | tee -a f` does), up to 32 MiB in all.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +43,20 @@ void ChangeFile(int fd, const char* fault) {
         std::abort();
 }
 
+std::size_t g_grown = 0;
+
+void AppendToFile(int fd, const void* bytes, std::size_t count) {
+    constexpr std::size_t kMostGrowth = std::size_t{32} << 20;
+    if (g_grown >= kMostGrowth)
+        return;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int appending = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (appending < 0 || ::write(appending, bytes, count) != static_cast<ssize_t>(count))
+        std::abort();
+    ::close(appending);
+    g_grown += count;
+}
+
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count) {
@@ -51,6 +67,10 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
         return -1;
     }
     const ssize_t got = next(fd, buffer, count);
+    if (fault && got > 0 && std::strcmp(fault, "keep-growing") == 0) {
+        AppendToFile(fd, buffer, static_cast<std::size_t>(got));
+        return got;
+    }
     if (fault && got > 0 && !g_firstDataRead) {
         g_firstDataRead = true;
         if (std::strcmp(fault, "error") != 0)

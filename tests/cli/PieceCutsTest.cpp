@@ -29,8 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCutCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\r\n", "A"}},
                     TCutCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end\n", "z"}},
                     TCutCase{"qp",
-                             {"=E9", "=e9", "=4", "=", "==", "=G", "=\r\n", "=\n", "=\r", "=\n\r", " ", "\t", "\r\n",
-                              "\n", "\r", "ab", "7", "\xF0", "x=20"}}),
+                             {"=E9",   "=e9",    "=4",           "=",    "==",   "=G",     "=\r\n",     "=\n", "=\r",
+                              "=\n\r", " ",      "\t",           "\r\n", "\n",   "\r",     "ab",        "7",   "\xF0",
+                              "x=20",  "= \r\n", "\r\n\r\n\r\n", "    ", "====", "=A=A=A", " \r\n \r\n"}}),
     Name);
 
 TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
@@ -60,7 +61,13 @@ TEST_P(PieceCutTest, BothPartsDecodeToTheWhole) {
             if (at == 0)
                 continue;
             bool headFailed = false, tailFailed = false;
-            const std::string head = decode(text.substr(0, at), headFailed);
+            // Decoded as the piece decoder does: as text that goes on, where the method asks it.
+            const char goesOn = coders.decodePieces.goesOn;
+            std::string head = decode(text.substr(0, at) + (goesOn ? std::string(1, goesOn) : ""), headFailed);
+            if (goesOn && !headFailed) {
+                ASSERT_TRUE(head.ends_with(goesOn));
+                head.pop_back();
+            }
             const std::string tail = decode(text.substr(at), tailFailed);
             // A text that fails fails in one of its parts; one that decodes decodes in both.
             ASSERT_EQ(headFailed || tailFailed, wholeFailed) << "round " << round << ", cut at " << at;

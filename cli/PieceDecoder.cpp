@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "cli/PieceDecoder.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory)
+    : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {}
+
+char* TPieceDecoder::Room(std::size_t count) {
+    // What is carried, then the block, in the piece's own buffer: fresh memory costs more than
+    // copying what is carried.
+    m_piece.assign(m_carry);
+    m_carried = m_piece.size();
+    m_piece.resize(m_carried + count);
+    return m_piece.data() + m_carried;
+}
+
+void TPieceDecoder::Took(std::size_t count) {
+    m_piece.resize(m_carried + count);
+    // A held run goes on into the piece, or ends where it starts.
+    if (m_pieces.blankRuns && !m_run.Empty() && !TakeBlankRun())
+        return;
+    std::size_t cut = m_pieces.cut(m_piece);
+    // A run at the start of a piece is taken aside only when it leaves no cut.
+    if (cut == 0 && m_pieces.blankRuns) {
+        if (!TakeBlankRun())
+            return;
+        cut = m_pieces.cut(m_piece);
+    }
+    if (cut == 0)
+        return HoldOpenPiece();
+    m_carry.assign(m_piece, cut);
+    m_piece.resize(cut);
+    DecodePiece();
+}
+
+void TPieceDecoder::End() {
+    if (!m_run.Empty()) // then nothing is carried: the run ends the text
+        return PassRunOn(false);
+    // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.
+    std::string decoded = m_decoder.DecodeText(std::move(m_carry));
+    if (m_waitingError)
+        std::rethrow_exception(m_waitingError);
+    m_keep(decoded);
+}
+
+void TPieceDecoder::RaiseWaitingError() const {
+    std::rethrow_exception(m_waitingError);
+}
+
+void TPieceDecoder::DecodePiece() {
+    if (m_waitingError)
+        return;
+    try {
+        if (m_pieces.goesOn)
+            m_piece += m_pieces.goesOn;
+        std::string decoded = m_decoder.DecodeText(std::move(m_piece));
+        if (m_pieces.goesOn) {
+            if (decoded.empty() || decoded.back() != m_pieces.goesOn)
+                throw std::logic_error("a piece lost the character that shows it goes on");
+            decoded.pop_back();
+        }
+        m_keep(decoded);
+        m_piece = std::move(decoded); // its buffer serves the next piece
+    } catch (const EIdException&) {
+        if (!m_pieces.endErrorFirst)
+            throw;
+        m_waitingError = std::current_exception();
+    }
+}
+
+void TPieceDecoder::HoldOpenPiece() {
+    if (m_pieces.shorten)
+        m_pieces.shorten(m_piece);
+    // Decoded for its error alone: a settled piece that fails fails whatever follows.
+    if (m_pieces.settled && !m_waitingError && m_pieces.settled(m_piece))
+        m_decoder.DecodeText(m_piece + '\n');
+    m_carry.swap(m_piece);
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+// A run at the start of the piece joins the run held before it; without one, a run may start after
+// an "=". Once anything else follows, the run decodes as itself and the piece goes on after it.
+// Returns whether anything of the piece is left; if not, nothing is carried.
+bool TPieceDecoder::TakeBlankRun() {
+    const std::string_view piece(m_piece);
+    const bool afterEscape =
+        m_run.Empty() && piece.size() > 1 && piece[0] == '=' && LeadingBlankRun(piece.substr(1, 1)) == 1;
+    const std::size_t start = afterEscape ? 1 : 0;
+    const std::size_t run = start + LeadingBlankRun(piece.substr(start));
+    if (run == 0 && m_run.Empty())
+        return true;
+    m_runAfterEscape = m_runAfterEscape || afterEscape;
+    m_run.Append(piece.substr(start, run - start));
+    m_piece.erase(0, run);
+    if (m_piece.empty()) {
+        m_carry.clear();
+        return false;
+    }
+    PassRunOn(true);
+    return true;
+}
+
+// As the decoder would: without blanks at the end of the text, and less the up to two line breaks
+// that an "=" before the run takes.
+void TPieceDecoder::PassRunOn(bool withBlanks) {
+    int breaksTaken = m_runAfterEscape ? 2 : 0;
+    std::string kept;
+    m_run.ForEachPart([&](std::string_view part) {
+        if (withBlanks && breaksTaken == 0)
+            return m_keep(part);
+        kept.clear();
+        for (const char c : part) {
+            if (!withBlanks && IsBlank(c))
+                continue;
+            if (breaksTaken > 0 && (c == '\r' || c == '\n')) {
+                --breaksTaken;
+                continue;
+            }
+            breaksTaken = 0;
+            kept += c;
+        }
+        m_keep(kept);
+    });
+    m_run.Clear();
+    m_runAfterEscape = false;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cli/PieceCuts.h"
+#include "cli/SpillingBuffer.h"
+#include "codecs/IdCoder.h"
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Decodes a text that comes in blocks of any size, cutting it where the method's rules allow, and
+// hands each decoded piece on as soon as nothing that follows can change it: the pieces joined are
+// what DecodeText of the whole text gives, and an error is raised as soon as nothing that follows
+// can change it either. The piece decoded next always starts where the last one ended, so the
+// text's offset of each piece is the sum of the lengths taken before it, once what a shortener took
+// out of a piece with no cut yet (TDecodingPieces::shorten) is counted in.
+class TPieceDecoder {
+public:
+    using TKeep = std::function<void(std::string_view decoded)>;
+
+    // Quoted-printable runs of blanks and line breaks past runMemory bytes wait in a temporary file.
+    TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory);
+
+    // Room for the next block, count bytes at most.
+    char* Room(std::size_t count);
+    // count bytes (at least one) of the room hold the next block. Raises the decoder's error when
+    // nothing that follows can change it, and ESystemError when a held run cannot be kept.
+    void Took(std::size_t count);
+    // The text has ended. Raises what DecodeText of the whole text would raise.
+    void End();
+
+    // The bytes carried over to the next block. A block should be no shorter, so that a long
+    // stretch without a cut is searched a logarithmic number of times.
+    std::size_t Carried() const { return m_carry.size(); }
+    // An error was met that the rest of the text may still replace (Base64's uneven size comes
+    // first); the rest is cut but no longer decoded.
+    bool ErrorWaits() const { return m_waitingError != nullptr; }
+    // Raises that error, for a text that is left before its end.
+    [[noreturn]] void RaiseWaitingError() const;
+
+private:
+    void DecodePiece();
+    void HoldOpenPiece();
+    bool TakeBlankRun();
+    void PassRunOn(bool withBlanks);
+
+    TIdDecoder& m_decoder;
+    TDecodingPieces m_pieces;
+    TKeep m_keep;
+    std::string m_piece, m_carry;
+    std::size_t m_carried = 0;
+    std::exception_ptr m_waitingError;
+    TSpillingBuffer m_run;         // a run of blanks and line breaks whose end has not come yet
+    bool m_runAfterEscape = false; // the run follows an "=", which takes its first line breaks
+};

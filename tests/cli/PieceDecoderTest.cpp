@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// A text handed to the piece decoder in blocks, however they fall, decodes to what DecodeText of the
+// whole text gives, and fails with the same error: small texts cut at every position, and random
+// texts with long runs in random blocks, the runs held in a temporary file past a few bytes.
+#include "cli/PieceDecoder.h"
+#include "cli/Methods.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The decoding or the error message, for comparing.
+struct TOutcome {
+    std::string bytes;
+    std::string error;
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
+    return out << (outcome.error.empty() ? "decoded " + std::to_string(outcome.bytes.size()) + " bytes"
+                                         : "raised " + outcome.error);
+}
+
+TOutcome DecodeWhole(const MethodCoders& coders, const std::string& text) {
+    try {
+        return {coders.decoder->DecodeText(text), ""};
+    } catch (const EIdException& e) {
+        return {"", e.what()};
+    }
+}
+
+// Hands text over in blocks of the given lengths (the last block takes the rest).
+TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, const std::vector<std::size_t>& blocks,
+                        std::size_t runMemory) {
+    TOutcome outcome;
+    TPieceDecoder decoder(
+        *coders.decoder, coders.decodePieces, [&outcome](std::string_view bytes) { outcome.bytes += bytes; },
+        runMemory);
+    try {
+        std::size_t at = 0;
+        for (std::size_t i = 0; at < text.size(); ++i) {
+            const std::size_t length = i < blocks.size() ? std::min(blocks[i], text.size() - at) : text.size() - at;
+            std::copy_n(text.data() + at, length, decoder.Room(length));
+            decoder.Took(length);
+            at += length;
+        }
+        decoder.End();
+    } catch (const EIdException& e) {
+        return {"", e.what()};
+    }
+    return outcome;
+}
+
+// Quoted-printable's runs of every kind, each at the end of a text and before more text.
+TEST(PieceDecoder, QuotedPrintableRunsCutAtEveryPositionDecodeAsTheWhole) {
+    const MethodCoders coders = MakeMethodCoders("qp");
+    const std::string runs[] = {"\r\n\r\n\r\n\r\n", "\n\n\n\r\r",       "        ",  "\t \t \t",
+                                " \r\n \r\n \r\n",  "\r\n  \r\n\t\r\n", "========",  "=\r\n=\r\n=\r\n",
+                                "=\n=\n=\r=\n\r",   "=A=A=A=A=a",       "=4=41=414", "= = =\t=\r\n ",
+                                "=\r\n  =\r\n  "};
+    const std::string befores[] = {"", "x", "x=", "=4", "a \t"};
+    const std::string afters[] = {"", "y", "1", "\r\nz", " \t", "=41", "="};
+    for (const std::string& run : runs) {
+        for (const std::string& before : befores) {
+            for (const std::string& after : afters) {
+                const std::string text = before + run + after;
+                const TOutcome whole = DecodeWhole(coders, text);
+                for (std::size_t cut = 1; cut < text.size(); ++cut)
+                    ASSERT_EQ(DecodeInBlocks(coders, text, {cut}, 4), whole) << "\"" << text << "\" cut at " << cut;
+                ASSERT_EQ(DecodeInBlocks(coders, text, std::vector<std::size_t>(text.size(), 1), 4), whole)
+                    << "\"" << text << "\" byte by byte";
+            }
+        }
+    }
+}
+
+struct TRandomCase {
+    std::string method;
+    std::vector<std::string> tokens; // texts are drawn from these, with long runs of each
+};
+
+std::string Name(const testing::TestParamInfo<TRandomCase>& info) {
+    return info.param.method;
+}
+
+class PieceDecoderRandom : public testing::TestWithParam<TRandomCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PieceDecoderRandom,
+    testing::Values(TRandomCase{"base64", {"QUJD", "YQ==", "Zm9v", "+/+/", " ", "\t", "\r\n", "\n", "!", "Y"}},
+                    TRandomCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "a"}},
+                    TRandomCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "~"}},
+                    TRandomCase{"qp", {"=E9",  "=e9", "=4", "=",  "=G", "=\r\n", "=\n",  "=\r", " ",      "\t",
+                                       "\r\n", "\n",  "\r", "ab", "7",  "\xF0",  "x=20", "=A",  "= \r\n", " \r\n"}}),
+    Name);
+
+// Runs of up to thousands of one token, blocks from one byte to a few thousand, and runs held in
+// a temporary file past 16 bytes.
+TEST_P(PieceDecoderRandom, DecodesAsTheWholeInAnyBlocks) {
+    const TRandomCase& c = GetParam();
+    const MethodCoders coders = MakeMethodCoders(c.method);
+    std::mt19937 random(17);
+    int failed = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        while (text.size() < 40000) {
+            const std::string& token = c.tokens[random() % c.tokens.size()];
+            const std::size_t repeat = random() % 8 == 0 ? 1 + random() % 3000 : 1;
+            for (std::size_t i = 0; i < repeat; ++i)
+                text += token;
+        }
+        if (c.method != "qp" && round % 2 == 0) // half of them free of errors, to compare the bytes
+            text = coders.encoder->EncodeText(text);
+        std::vector<std::size_t> blocks;
+        for (std::size_t sum = 0; sum < text.size(); sum += blocks.back())
+            blocks.push_back(1 + random() % (round % 3 == 0 ? 8 : 5000));
+        const TOutcome whole = DecodeWhole(coders, text);
+        failed += !whole.error.empty();
+        ASSERT_EQ(DecodeInBlocks(coders, text, blocks, 16), whole) << "round " << round;
+    }
+    if (c.method != "qp") {
+        EXPECT_GT(failed, 0) << "no text met an error";
+    }
+}
+
+} // namespace
