@@ -10,8 +10,9 @@ using Base64Kernels::TKernel;
 
 namespace {
 
-// Encoding goes through a small buffer that stays in the cache, so the result is written once,
-// straight to its final place, instead of being zero-filled first and then overwritten.
+// Encoding works a piece that stays in the cache at a time: a result string grows by one piece's
+// characters (its zero fill then lands in the cache, where the kernel overwrites it, instead of
+// going to memory and back), and a stream is written from a buffer of that size.
 constexpr std::size_t kChunkBytes = 3 * 4096;
 constexpr std::size_t kChunkChars = kChunkBytes / 3 * 4;
 
@@ -153,17 +154,61 @@ void TIdEncoder3to4::EncodeToStream(TStream& source, std::int32_t count, TStream
     WriteGroups(source, count, dest);
 }
 
+void TIdEncoder3to4::EncodeTextInto(std::string_view text, std::string& out) {
+    out.clear();
+    AppendGroups(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+}
+
+void TIdEncoder3to4::CheckWholeGroups(std::int32_t count) {
+    if (count != kAllBytes && count % 3 > 0)
+        throw EIdException("Uneven size in Encode.");
+}
+
+std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t length, char* out,
+                                        const TKernel& kernel) const {
+    const char* alphabet = m_codingTable.data();
+    const std::size_t whole = length / 3 * 3;
+    const std::size_t fast = kernel.encode(in, whole, out, alphabet);
+    EncodeGroups(in + fast, whole - fast, out + fast / 3 * 4, alphabet);
+    char* end = out + whole / 3 * 4;
+    if (const std::size_t rest = length - whole; rest > 0) {
+        const auto group = EncodeGroup(in[whole], rest > 1 ? in[whole + 1] : 0, 0);
+        *end++ = group[0];
+        *end++ = group[1];
+        *end++ = rest > 1 ? group[2] : m_fillChar;
+        *end++ = m_fillChar;
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
+void TIdEncoder3to4::AppendGroups(const unsigned char* in, std::size_t length, std::string& out) const {
+    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    out.reserve(out.size() + EncodedLength(length));
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t take = std::min(length - done, kChunkBytes);
+        const std::size_t at = out.size();
+        out.resize(at + EncodedLength(take));
+        EncodeBytes(in + done, take, out.data() + at, kernel);
+        done += take;
+    }
+}
+
 std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) const {
+    CheckWholeGroups(count);
+    const std::int64_t bytes = BytesToEncode(source, count);
+    if (const unsigned char* in = source.ReadDirect(bytes)) {
+        std::string text;
+        AppendGroups(in, static_cast<std::size_t>(bytes), text);
+        return text;
+    }
     TStringStream text;
-    text.Reserve(static_cast<std::size_t>((BytesToEncode(source, count) + 2) / 3 * 4));
+    text.Reserve(EncodedLength(static_cast<std::size_t>(bytes)));
     WriteGroups(source, count, text);
     return text.TakeDataString();
 }
 
 void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
-    if (count != kAllBytes && count % 3 > 0)
-        throw EIdException("Uneven size in Encode.");
-    const char* alphabet = m_codingTable.data();
+    CheckWholeGroups(count);
     const TKernel& kernel = Base64Kernels::ActiveKernel();
     unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
     char chunk[kChunkChars];
@@ -177,18 +222,7 @@ void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& d
             in = copy;
         }
         remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
-        const std::size_t whole = take / 3 * 3;
-        const std::size_t fast = kernel.encode(in, whole, chunk, alphabet);
-        EncodeGroups(in + fast, whole - fast, chunk + fast / 3 * 4, alphabet);
-        std::size_t chars = whole / 3 * 4;
-        if (const std::size_t rest = take - whole; rest > 0) {
-            const auto group = EncodeGroup(in[whole], rest > 1 ? in[whole + 1] : 0, 0);
-            chunk[chars++] = group[0];
-            chunk[chars++] = group[1];
-            chunk[chars++] = rest > 1 ? group[2] : m_fillChar;
-            chunk[chars++] = m_fillChar;
-        }
-        dest.WriteBuffer(chunk, static_cast<std::int64_t>(chars));
+        dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
     }
 }
 

@@ -15,11 +15,13 @@ __m256i Broadcast(const void* at) {
     return _mm256_broadcastsi128_si256(Load128(at));
 }
 
-// Spreads 24 bytes (12 per 128-bit lane) into 32 six-bit values, one per byte, in output order.
-__m256i SplitIntoSextets(__m256i in) {
+// Spreads the 24 bytes at offsets 4 to 27 of window (12 per 128-bit lane: 4 to 15 of the low lane,
+// 0 to 11 of the high one) into 32 six-bit values, one per byte, in output order.
+__m256i SplitIntoSextets(__m256i window) {
     // Each group a b c becomes the 32-bit word b a c b, so that every sextet lies in one 16-bit half.
-    in = _mm256_shuffle_epi8(in, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, //
-                                                  1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    const __m256i in =
+        _mm256_shuffle_epi8(window, _mm256_setr_epi8(5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14, //
+                                                     1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
     const __m256i high =
         _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
     const __m256i low =
@@ -42,12 +44,24 @@ __m256i LookUpAlphabet(__m256i values, const __m256i quarters[4]) {
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     const __m256i quarters[4] = {Broadcast(alphabet), Broadcast(alphabet + 16), Broadcast(alphabet + 32),
                                  Broadcast(alphabet + 48)};
-    std::size_t done = 0;
-    // A step reads in[done, done + 28) as two 16-byte halves and consumes 24 bytes.
-    for (; length - done >= 28; done += 24, out += 32) {
-        const __m256i bytes =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(in + done)), Load128(in + done + 12), 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), LookUpAlphabet(SplitIntoSextets(bytes), quarters));
+    const auto step = [&](__m256i window) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), LookUpAlphabet(SplitIntoSextets(window), quarters));
+        out += 32;
+    };
+    // A step consumes 24 bytes from one 32-byte load that starts 4 bytes before them and so reads 4
+    // bytes beyond them. The first step loads in[0, 32) and moves it up by 4 bytes instead; the
+    // last, with 24 to 27 bytes left, loads the 32 that end with its own and moves them down.
+    if (length < 32)
+        return 0;
+    step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)),
+                                     _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)));
+    std::size_t done = 24;
+    for (; length - done >= 28; done += 24)
+        step(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done - 4)));
+    if (length - done >= 24) {
+        step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done - 8)),
+                                         _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7)));
+        done += 24;
     }
     return done;
 }

@@ -39,6 +39,12 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
     // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own.
     for (; length - done >= 16; done += 12, out += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(Load(in + done)), quarters));
+    // The last step, with 12 to 15 bytes left, loads the 16 that end with its own and moves them down.
+    if (length - done >= 12 && done >= 4) {
+        const __m128i bytes = _mm_srli_si128(Load(in + done - 4), 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(bytes), quarters));
+        done += 12;
+    }
     return done;
 }
 

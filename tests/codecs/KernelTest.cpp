@@ -3,13 +3,17 @@
 // path, for the Base64 alphabet and for others (UUE's and XXE's shapes, and one that fits no
 // kernel's shortcuts).
 #include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/Base64Kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -225,6 +229,29 @@ TEST_P(CoderThroughKernelTest, BigTextsRoundTrip) {
         ASSERT_EQ(encoded.size(), (length + 2) / 3 * 4);
         ASSERT_EQ(encoded.substr(0, 4000), ReferenceEncode(bytes.substr(0, 3000), std::string(MimeAlphabet)));
         ASSERT_EQ(decoder.DecodeText(encoded), bytes);
+    }
+}
+
+// The coders encode long texts a cache-sized piece at a time, the lines of UUE and XXE a block of
+// lines at a time: texts that end on, just before and just after those edges, encoded into a
+// string that held a longer text before, come out as the scalar path makes them.
+TEST_P(CoderThroughKernelTest, EncodesAcrossPieceEdgesAsScalar) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(9);
+    TIdEncoderMIME mime(nullptr);
+    TIdEncoderUUE uue(nullptr);
+    TIdEncoderXXE xxe(nullptr);
+    const std::string bytes = RandomBytes(random, 3 * 12288 + 64);
+    for (TIdEncoder* encoder : std::initializer_list<TIdEncoder*>{&mime, &uue, &xxe}) {
+        for (const std::size_t edge : {12288u, 2 * 12288u, 3 * 12288u, 11520u, 2 * 11520u}) {
+            for (const std::size_t length : {edge - 46, edge - 45, edge - 4, edge - 3, edge - 1, edge, edge + 1,
+                                             edge + 2, edge + 3, edge + 44, edge + 46}) {
+                const std::string_view text(bytes.data(), length);
+                std::string reused = encoder->EncodeText(bytes);
+                encoder->EncodeTextInto(text, reused);
+                ASSERT_EQ(reused, Scalar([&] { return encoder->EncodeText(text); })) << "length " << length;
+            }
+        }
     }
 }
 
