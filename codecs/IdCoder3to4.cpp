@@ -10,11 +10,14 @@ using Base64Kernels::TKernel;
 
 namespace {
 
-// Encoding works a piece that stays in the cache at a time: a result string grows by one piece's
-// characters (its zero fill then lands in the cache, where the kernel overwrites it, instead of
-// going to memory and back), and a stream is written from a buffer of that size.
+// A stream is written from a buffer of this many characters, that stays in the cache.
 constexpr std::size_t kChunkBytes = 3 * 4096;
 constexpr std::size_t kChunkChars = kChunkBytes / 3 * 4;
+
+// A result string grows by a page of characters at a time, just ahead of the kernel: its zero fill
+// then lands in the cache, where the kernel overwrites it, instead of going to memory and back (a
+// page measured faster than larger pieces).
+constexpr std::size_t kPieceBytes = 3 * 1024;
 
 // Scalar encoding of whole groups; length is a multiple of 3.
 void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
@@ -155,8 +158,7 @@ void TIdEncoder3to4::EncodeToStream(TStream& source, std::int32_t count, TStream
 }
 
 void TIdEncoder3to4::EncodeTextInto(std::string_view text, std::string& out) {
-    out.clear();
-    AppendGroups(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+    out.resize(WriteGroupsAt(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out, 0));
 }
 
 void TIdEncoder3to4::CheckWholeGroups(std::int32_t count) {
@@ -181,16 +183,22 @@ std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t len
     return static_cast<std::size_t>(end - out);
 }
 
-void TIdEncoder3to4::AppendGroups(const unsigned char* in, std::size_t length, std::string& out) const {
+char* TIdEncoder3to4::MakeRoom(std::string& out, std::size_t at, std::size_t count) {
+    if (out.size() < at + count)
+        out.resize(at + count);
+    return out.data() + at;
+}
+
+std::size_t TIdEncoder3to4::WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out,
+                                          std::size_t at) const {
     const TKernel& kernel = Base64Kernels::ActiveKernel();
-    out.reserve(out.size() + EncodedLength(length));
+    out.reserve(at + EncodedLength(length));
     for (std::size_t done = 0; done < length;) {
-        const std::size_t take = std::min(length - done, kChunkBytes);
-        const std::size_t at = out.size();
-        out.resize(at + EncodedLength(take));
-        EncodeBytes(in + done, take, out.data() + at, kernel);
+        const std::size_t take = std::min(length - done, kPieceBytes);
+        at += EncodeBytes(in + done, take, MakeRoom(out, at, EncodedLength(take)), kernel);
         done += take;
     }
+    return at;
 }
 
 std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) const {
@@ -198,7 +206,7 @@ std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) cons
     const std::int64_t bytes = BytesToEncode(source, count);
     if (const unsigned char* in = source.ReadDirect(bytes)) {
         std::string text;
-        AppendGroups(in, static_cast<std::size_t>(bytes), text);
+        WriteGroupsAt(in, static_cast<std::size_t>(bytes), text, 0);
         return text;
     }
     TStringStream text;

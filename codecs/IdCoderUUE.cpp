@@ -53,8 +53,8 @@ private:
 };
 
 // Texts of many lines are encoded a block of whole lines at a time: the block's groups go to a
-// buffer that stays in the cache, and from there into their lines.
-constexpr std::size_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 256;
+// buffer that stays in the cache, and from there into their lines, about a page of them.
+constexpr std::size_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 64;
 
 // The characters of the lines that length bytes make, each line with its CR LF.
 constexpr std::size_t LinesLength(std::size_t length) {
@@ -70,7 +70,7 @@ std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
     const std::int64_t byteCount = BytesToEncode(source, count);
     if (const unsigned char* in = source.ReadDirect(byteCount)) {
         std::string text;
-        AppendText(in, static_cast<std::size_t>(byteCount), text);
+        text.resize(WriteTextAt(in, static_cast<std::size_t>(byteCount), text, 0));
         return text;
     }
     TStringStream text;
@@ -92,25 +92,24 @@ void TIdEncoderUUEBase::EncodeToStream(TStream& source, std::int32_t count, TStr
 }
 
 void TIdEncoderUUEBase::EncodeTextInto(std::string_view text, std::string& out) {
-    out.clear();
-    AppendText(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+    out.resize(WriteTextAt(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out, 0));
 }
 
-void TIdEncoderUUEBase::AppendText(const unsigned char* in, std::size_t length, std::string& out) const {
+std::size_t TIdEncoderUUEBase::WriteTextAt(const unsigned char* in, std::size_t length, std::string& out,
+                                           std::size_t at) const {
     if (length <= kOneLineMaxBytes) {
-        out.push_back(CodingTable()[length]);
-        return AppendGroups(in, length, out);
+        *MakeRoom(out, at, 1) = CodingTable()[length];
+        return WriteGroupsAt(in, length, out, at + 1);
     }
     const TKernel& kernel = Base64Kernels::ActiveKernel();
-    out.reserve(out.size() + LinesLength(length));
+    out.reserve(at + LinesLength(length));
     for (std::size_t done = 0; done < length;) {
         const std::size_t take = std::min(length - done, kBlockBytes);
-        const std::size_t at = out.size();
-        out.resize(at + LinesLength(take));
-        WriteBlockLines(in + done, take, out.data() + at, kernel);
+        const char* begin = MakeRoom(out, at, LinesLength(take));
+        at += static_cast<std::size_t>(WriteBlockLines(in + done, take, out.data() + at, kernel) - begin);
         done += take;
     }
-    out.resize(out.size() - 2); // no CR LF after the last line
+    return at - 2; // no CR LF after the last line
 }
 
 char* TIdEncoderUUEBase::WriteBlockLines(const unsigned char* in, std::size_t length, char* out,

@@ -27,8 +27,9 @@ protected:
     using TIdEncoder3to4::TIdEncoder3to4;
 
 private:
-    // Appends the line or lines of in[0, length) to out, encoding straight into it.
-    void AppendText(const unsigned char* in, std::size_t length, std::string& out) const;
+    // Writes the line or lines of in[0, length) into out from position at, as WriteGroupsAt writes
+    // groups, and returns the position after them.
+    std::size_t WriteTextAt(const unsigned char* in, std::size_t length, std::string& out, std::size_t at) const;
     // Writes the lines of a block of in[0, length), length at most a block, each with its CR LF, to
     // out; returns their end.
     char* WriteBlockLines(const unsigned char* in, std::size_t length, char* out,
