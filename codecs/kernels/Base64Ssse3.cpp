@@ -21,31 +21,84 @@ __m128i SplitIntoSextets(__m128i in) {
     return _mm_or_si128(high, low);
 }
 
-// alphabet[value] for 16 values below 64: four 16-entry shuffles, each zeroing the lanes that are
-// not in its quarter (a lane whose top bit is set reads 0).
-__m128i LookUpAlphabet(__m128i values, const __m128i quarters[4]) {
-    __m128i chars = _mm_setzero_si128();
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const __m128i index =
-            _mm_adds_epu8(_mm_xor_si128(values, _mm_set1_epi8(static_cast<char>(quarter << 4))), _mm_set1_epi8(0x70));
-        chars = _mm_or_si128(chars, _mm_shuffle_epi8(quarters[quarter], index));
-    }
-    return chars;
-}
+// alphabet[value] for 16 values below 64, for any alphabet: four 16-entry shuffles, each zeroing
+// the lanes that are not in its quarter (a lane whose top bit is set reads 0).
+struct TQuarters {
+    __m128i quarters[4];
 
-std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
-    const __m128i quarters[4] = {Load(alphabet), Load(alphabet + 16), Load(alphabet + 32), Load(alphabet + 48)};
+    explicit TQuarters(const char* alphabet)
+        : quarters{Load(alphabet), Load(alphabet + 16), Load(alphabet + 32), Load(alphabet + 48)} {}
+
+    __m128i operator()(__m128i values) const {
+        __m128i chars = _mm_setzero_si128();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i index = _mm_adds_epu8(_mm_xor_si128(values, _mm_set1_epi8(static_cast<char>(quarter << 4))),
+                                                _mm_set1_epi8(0x70));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(quarters[quarter], index));
+        }
+        return chars;
+    }
+};
+
+// alphabet[value] in a third of the steps, for Base64's own alphabet and its kin: those whose
+// characters for 0 to 25 are a run of consecutive codes, and likewise for 26 to 51 (any for 52 to
+// 63). A value's character is then the value plus the offset of its class, looked up with one
+// shuffle: class 0 for 0 to 25, 1 for 26 to 51, 2 to 13 for 52 to 63.
+struct TRunOffsets {
+    __m128i offsets;
+    bool fit;
+
+    explicit TRunOffsets(const char* alphabet) {
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        __m128i offset[4]; // alphabet[v] - v for v in each quarter
+        for (int quarter = 0; quarter < 4; ++quarter)
+            offset[quarter] = _mm_sub_epi8(Load(alphabet + 16 * quarter),
+                                           _mm_add_epi8(lane, _mm_set1_epi8(static_cast<char>(16 * quarter))));
+        const __m128i first = _mm_shuffle_epi8(offset[0], _mm_setzero_si128());  // of value 0
+        const __m128i second = _mm_shuffle_epi8(offset[2], _mm_setzero_si128()); // of value 32
+        // Values 16 to 25 (lanes 0 to 9 of the second quarter) belong to the first run; 48 to 51
+        // (lanes 0 to 3 of the last quarter) to the second.
+        const __m128i firstRun = _mm_cmplt_epi8(lane, _mm_set1_epi8(10));
+        const __m128i expected = _mm_or_si128(_mm_and_si128(firstRun, first), _mm_andnot_si128(firstRun, second));
+        __m128i same = _mm_and_si128(_mm_cmpeq_epi8(offset[0], first), _mm_cmpeq_epi8(offset[2], second));
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(offset[1], expected));
+        same = _mm_and_si128(same,
+                             _mm_or_si128(_mm_cmpeq_epi8(offset[3], second), _mm_cmpgt_epi8(lane, _mm_set1_epi8(3))));
+        fit = _mm_movemask_epi8(same) == 0xFFFF;
+        // Classes 2 to 13 take the offsets of 52 to 63, lanes 4 to 15 of the last quarter.
+        const __m128i head = _mm_setr_epi8(-1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m128i runs = _mm_unpacklo_epi8(first, second); // first, second, ...
+        offsets = _mm_or_si128(_mm_and_si128(head, runs), _mm_andnot_si128(head, _mm_srli_si128(offset[3], 2)));
+    }
+
+    __m128i operator()(__m128i values) const {
+        __m128i classes = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        classes = _mm_sub_epi8(classes, _mm_cmpgt_epi8(values, _mm_set1_epi8(25)));
+        return _mm_add_epi8(values, _mm_shuffle_epi8(offsets, classes));
+    }
+};
+
+template <class LookUp>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
     std::size_t done = 0;
     // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own.
     for (; length - done >= 16; done += 12, out += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(Load(in + done)), quarters));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lookUp(SplitIntoSextets(Load(in + done))));
     // The last step, with 12 to 15 bytes left, loads the 16 that end with its own and moves them down.
     if (length - done >= 12 && done >= 4) {
-        const __m128i bytes = _mm_srli_si128(Load(in + done - 4), 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(bytes), quarters));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         lookUp(SplitIntoSextets(_mm_srli_si128(Load(in + done - 4), 4))));
         done += 12;
     }
     return done;
+}
+
+std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    if (length < 16)
+        return 0;
+    if (const TRunOffsets runs(alphabet); runs.fit)
+        return EncodeSteps(in, length, out, runs);
+    return EncodeSteps(in, length, out, TQuarters(alphabet));
 }
 
 std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {

@@ -35,6 +35,13 @@ std::string UueLike() {
     return chars;
 }
 
+// Base64's alphabet with the characters of values a and b swapped.
+std::string MimeSwapped(std::size_t a, std::size_t b) {
+    std::string chars(MimeAlphabet);
+    std::swap(chars[a], chars[b]);
+    return chars;
+}
+
 std::string Scrambled() { // no shift per nibble fits this one
     std::string chars(MimeAlphabet);
     std::mt19937 random(7);
@@ -49,6 +56,12 @@ const std::vector<TAlphabet>& Alphabets() {
         {"xxe", "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", '+', '~'},
         {"scrambled", Scrambled(), '=', '='},
         {"mimePadInAlphabet", std::string(MimeAlphabet), 'Q', 'Q'},
+        {"url", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", '=', '='},
+        // Base64's runs of letters broken at their ends, where the encoders' shortcut for them
+        // must notice.
+        {"mimeSwapped25and26", MimeSwapped(25, 26), '=', '='},
+        {"mimeSwapped51and52", MimeSwapped(51, 52), '=', '='},
+        {"mimeSwapped0and63", MimeSwapped(0, 63), '=', '='},
     };
     return alphabets;
 }
@@ -325,7 +338,8 @@ TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
 TEST(DecodeLookups, FitTheEngineAlphabets) {
     for (const TAlphabet& alphabet : Alphabets()) {
         const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
-        EXPECT_EQ(lookups.shiftsFit, std::string(alphabet.name) != "scrambled") << alphabet.name;
+        const std::string_view name = alphabet.name;
+        EXPECT_EQ(lookups.shiftsFit, name != "scrambled" && !name.starts_with("mimeSwapped")) << name;
         EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], Base64Kernels::kNotPlain);
     }
 }
