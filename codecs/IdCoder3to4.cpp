@@ -14,11 +14,6 @@ namespace {
 constexpr std::size_t kChunkBytes = 3 * 4096;
 constexpr std::size_t kChunkChars = kChunkBytes / 3 * 4;
 
-// A result string grows by a page of characters at a time, just ahead of the kernel: its zero fill
-// then lands in the cache, where the kernel overwrites it, instead of going to memory and back (a
-// page measured faster than larger pieces).
-constexpr std::size_t kPieceBytes = 3 * 1024;
-
 // Scalar encoding of whole groups; length is a multiple of 3.
 void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     for (std::size_t i = 0; i < length; i += 3, out += 4) {
@@ -183,22 +178,19 @@ std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t len
     return static_cast<std::size_t>(end - out);
 }
 
-char* TIdEncoder3to4::MakeRoom(std::string& out, std::size_t at, std::size_t count) {
-    if (out.size() < at + count)
-        out.resize(at + count);
-    return out.data() + at;
+char* TIdEncoder3to4::Lengthen(std::string& out, std::size_t size) {
+    // With no zero fill, which would cost as much as the encoding: the caller writes every new
+    // character, straight into the string.
+    if (out.size() < size)
+        out.resize_and_overwrite(size, [](char*, std::size_t length) { return length; });
+    return out.data();
 }
 
 std::size_t TIdEncoder3to4::WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out,
                                           std::size_t at) const {
-    const TKernel& kernel = Base64Kernels::ActiveKernel();
-    out.reserve(at + EncodedLength(length));
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t take = std::min(length - done, kPieceBytes);
-        at += EncodeBytes(in + done, take, MakeRoom(out, at, EncodedLength(take)), kernel);
-        done += take;
-    }
-    return at;
+    const std::size_t end = at + EncodedLength(length);
+    EncodeBytes(in, length, Lengthen(out, end) + at, Base64Kernels::ActiveKernel());
+    return end;
 }
 
 std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) const {

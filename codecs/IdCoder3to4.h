@@ -55,11 +55,12 @@ protected:
 
     // Writes the groups of in[0, length) into out from position at, encoding straight into it, and
     // returns the position after them. Characters of out in the way are overwritten, and out grows
-    // where it is too short but is never cut, so that a string used again is not zero-filled again.
+    // where it is too short but is never cut.
     std::size_t WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out, std::size_t at) const;
 
-    // out[at, at + count), growing out where it is too short; what out holds there stays.
-    static char* MakeRoom(std::string& out, std::size_t at, std::size_t count);
+    // Makes out at least size characters long and returns its data. What out held stays; the
+    // characters it gains are unset, and the caller must write every one of them.
+    static char* Lengthen(std::string& out, std::size_t size);
 
     // The groups of the bytes Encode would take, with no line breaks, and the text of them.
     void WriteGroups(TStream& source, std::int32_t count, TStream& dest) const;

@@ -53,8 +53,8 @@ private:
 };
 
 // Texts of many lines are encoded a block of whole lines at a time: the block's groups go to a
-// buffer that stays in the cache, and from there into their lines, about a page of them.
-constexpr std::size_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 64;
+// buffer that stays in the cache, and from there into their lines.
+constexpr std::size_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 256;
 
 // The characters of the lines that length bytes make, each line with its CR LF.
 constexpr std::size_t LinesLength(std::size_t length) {
@@ -98,18 +98,15 @@ void TIdEncoderUUEBase::EncodeTextInto(std::string_view text, std::string& out) 
 std::size_t TIdEncoderUUEBase::WriteTextAt(const unsigned char* in, std::size_t length, std::string& out,
                                            std::size_t at) const {
     if (length <= kOneLineMaxBytes) {
-        *MakeRoom(out, at, 1) = CodingTable()[length];
+        Lengthen(out, at + 1)[at] = CodingTable()[length];
         return WriteGroupsAt(in, length, out, at + 1);
     }
     const TKernel& kernel = Base64Kernels::ActiveKernel();
-    out.reserve(at + LinesLength(length));
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t take = std::min(length - done, kBlockBytes);
-        const char* begin = MakeRoom(out, at, LinesLength(take));
-        at += static_cast<std::size_t>(WriteBlockLines(in + done, take, out.data() + at, kernel) - begin);
-        done += take;
-    }
-    return at - 2; // no CR LF after the last line
+    char* const begin = Lengthen(out, at + LinesLength(length)) + at;
+    char* end = begin;
+    for (std::size_t done = 0; done < length; done += kBlockBytes)
+        end = WriteBlockLines(in + done, std::min(length - done, kBlockBytes), end, kernel);
+    return at + static_cast<std::size_t>(end - begin) - 2; // no CR LF after the last line
 }
 
 char* TIdEncoderUUEBase::WriteBlockLines(const unsigned char* in, std::size_t length, char* out,

@@ -245,9 +245,17 @@ TEST_P(CoderThroughKernelTest, BigTextsRoundTrip) {
     }
 }
 
-// The coders encode long texts a cache-sized piece at a time, the lines of UUE and XXE a block of
-// lines at a time: texts that end on, just before and just after those edges come out as the
-// scalar path makes them, also when encoded into a string that held a longer or shorter text.
+// A source that hands its bytes out only by Read.
+class TReadOnlySource : public TStringStream {
+public:
+    using TStringStream::TStringStream;
+    const unsigned char* ReadDirect(std::int64_t) override { return nullptr; }
+};
+
+// Sources read by Read are encoded a cache-sized piece at a time, the lines of UUE and XXE a block
+// of lines at a time: texts that end on, just before and just after those edges come out as the
+// scalar path makes them, from memory and from such a source, and also when encoded into a string
+// that held a longer or shorter text.
 TEST_P(CoderThroughKernelTest, EncodesAcrossPieceEdgesAsScalar) {
     TKernelOverride kernel(Kernel());
     std::mt19937 random(9);
@@ -256,12 +264,14 @@ TEST_P(CoderThroughKernelTest, EncodesAcrossPieceEdgesAsScalar) {
     TIdEncoderXXE xxe(nullptr);
     const std::string bytes = RandomBytes(random, 2 * 12288 + 64);
     for (TIdEncoder* encoder : std::initializer_list<TIdEncoder*>{&mime, &uue, &xxe}) {
-        for (const std::size_t edge : {3072u, 2 * 3072u, 12288u, 2 * 12288u, 2880u, 2 * 2880u}) {
+        for (const std::size_t edge : {12288u, 2 * 12288u, 11520u, 2 * 11520u}) {
             for (const std::size_t length : {edge - 46, edge - 45, edge - 4, edge - 3, edge - 1, edge, edge + 1,
                                              edge + 2, edge + 3, edge + 44, edge + 46}) {
                 const std::string_view text(bytes.data(), length);
                 const std::string expected = Scalar([&] { return encoder->EncodeText(text); });
                 ASSERT_EQ(encoder->EncodeText(text), expected) << "length " << length;
+                TReadOnlySource source{std::string(text)};
+                ASSERT_EQ(encoder->Encode(source, kAllBytes), expected) << "length " << length << " read by Read";
                 for (std::string reused : {encoder->EncodeText(bytes), encoder->EncodeText(text.substr(0, 100))}) {
                     encoder->EncodeTextInto(text, reused);
                     ASSERT_EQ(reused, expected) << "length " << length << " into a used string";

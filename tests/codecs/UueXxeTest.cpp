@@ -118,7 +118,7 @@ private:
 // blocks' edges, and from a source that ends early, the lines are those of the text in memory, with
 // no CR LF after the last.
 TEST(UueXxeEncode, StreamsGiveTheLinesOfTheTextInMemory) {
-    const std::size_t block = 45 * 64;
+    const std::size_t block = 45 * 256;
     std::string bytes;
     for (std::size_t i = 0; i < 2 * block + 100; ++i)
         bytes += static_cast<char>(i * 131 + i / 7);
