@@ -71,9 +71,19 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, 
     // last, with 24 to 27 bytes left, loads the 32 that end with its own and moves them down.
     step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)),
                                      _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)));
+    const auto window = [&](std::size_t at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at - 4));
+    };
     std::size_t done = 24;
+    // Four steps to a turn of the loop keep its counting from costing as much as the work.
+    for (; length - done >= 3 * 24 + 28; done += 4 * 24) {
+        step(window(done));
+        step(window(done + 24));
+        step(window(done + 48));
+        step(window(done + 72));
+    }
     for (; length - done >= 28; done += 24)
-        step(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done - 4)));
+        step(window(done));
     if (length - done >= 24) {
         step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done - 8)),
                                          _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7)));

@@ -54,14 +54,24 @@ struct TRuns {
 
 template <class LookUp>
 std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
+    const auto step = [&](__m128i bytes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lookUp(SplitIntoSextets(bytes)));
+        out += 16;
+    };
     std::size_t done = 0;
-    // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own.
-    for (; length - done >= 16; done += 12, out += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lookUp(SplitIntoSextets(Load(in + done))));
+    // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own. Four steps
+    // to a turn of the loop keep its counting from costing as much as the work.
+    for (; length - done >= 3 * 12 + 16; done += 4 * 12) {
+        step(Load(in + done));
+        step(Load(in + done + 12));
+        step(Load(in + done + 24));
+        step(Load(in + done + 36));
+    }
+    for (; length - done >= 16; done += 12)
+        step(Load(in + done));
     // The last step, with 12 to 15 bytes left, loads the 16 that end with its own and moves them down.
     if (length - done >= 12 && done >= 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         lookUp(SplitIntoSextets(_mm_srli_si128(Load(in + done - 4), 4))));
+        step(_mm_srli_si128(Load(in + done - 4), 4));
         done += 12;
     }
     return done;
