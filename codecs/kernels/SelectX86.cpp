@@ -42,8 +42,7 @@ bool CanRun(KernelFamily family) {
 namespace Base64Kernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // AVX2 last: on Zen 4, which runs 512-bit instructions as two 256-bit halves, it encodes and
-    // decodes faster than AVX-512 VBMI.
+    // AVX2 last: it encodes as fast as AVX-512 VBMI and decodes faster.
     static const std::vector<const TKernel*> kernels =
         Runnable({&ScalarKernel(), &Ssse3Kernel(), &Avx512VbmiKernel(), &Avx2Kernel()});
     return kernels;
@@ -54,7 +53,7 @@ std::span<const TKernel* const> SupportedKernels() {
 namespace QuotedPrintableKernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // AVX-512 VBMI2 last: the two encode alike, and it decodes faster.
+    // AVX-512 VBMI2 last: it decodes faster, though AVX2 encodes faster.
     static const std::vector<const TKernel*> kernels = Runnable({&ScalarKernel(), &Avx2Kernel(), &Avx512Vbmi2Kernel()});
     return kernels;
 }
