@@ -41,7 +41,7 @@ struct TQuarters {
     }
 };
 
-// alphabet[value] in a third of the steps, for the alphabets that fit TRunOffsets.
+// alphabet[value] with one shuffle instead of four, for the alphabets that fit TRunOffsets.
 struct TRuns {
     __m128i offsets;
 
