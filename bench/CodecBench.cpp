@@ -91,6 +91,41 @@ void DecodeText(benchmark::State& state, const TBenchCoder& coder, const Base64K
     SetBytes(state);
 }
 
+// The three-to-four kernels alone on the Base64 alphabet, into memory touched beforehand: the rows
+// by which codecs/kernels/SelectX86.cpp ranks them. The kernels stop at nothing in a plain text.
+void KernelEncode(benchmark::State& state, const Base64Kernels::TKernel* kernel) {
+    std::string out(TIdEncoder3to4::EncodedLength(kTextSize), '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(Text().data());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel->encode(in, kTextSize, out.data(), MimeAlphabet.data()));
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+
+void KernelDecode(benchmark::State& state, const Base64Kernels::TKernel* kernel) {
+    const std::string encoded = TIdEncoderMIME(nullptr).EncodeText(Text());
+    const auto lookups = Base64Kernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    std::string out(kTextSize, '\0');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            kernel->decode(encoded.data(), encoded.size(), reinterpret_cast<unsigned char*>(out.data()), lookups));
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+
+void RegisterKernelRows() {
+    for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels()) {
+        if (kernel == &Base64Kernels::ScalarKernel())
+            continue; // does no work of its own
+        benchmark::RegisterBenchmark(("Kernel/Encode/" + std::string(kernel->name)).c_str(), KernelEncode, kernel)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Kernel/Decode/" + std::string(kernel->name)).c_str(), KernelDecode, kernel)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 void RegisterRows(const char* operation,
                   void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
     for (const TBenchCoder& coder : kCoders) {
@@ -129,6 +164,7 @@ int main(int argc, char** argv) {
         return 1;
     Text(); // built before any timing
     benchmark::RegisterBenchmark("Memcpy", Memcpy)->Unit(benchmark::kMillisecond);
+    RegisterKernelRows();
     RegisterRows("EncodeText", EncodeText);
     RegisterQuotedPrintableRows("EncodeText", EncodeText);
     RegisterRows("DecodeText", DecodeText);

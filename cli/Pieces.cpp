@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,18 +21,21 @@ constexpr std::size_t kDecodeBlock = 256 * 1024;
 } // namespace
 
 void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output) {
-    std::string piece;
+    // Both buffers serve every piece: the input is read into memory that is never cleared, and the
+    // encoder writes each piece's text straight into the same output string.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kEncodePiece);
+    std::string text;
     bool first = true;
     const auto put = [&](std::string_view bytes) {
         if (lines && !first)
             WriteAll(output, "\r\n", "standard output");
-        WriteAll(output, encoder.EncodeText(bytes), "standard output");
+        encoder.EncodeTextInto(bytes, text);
+        WriteAll(output, text, "standard output");
         first = false;
     };
     for (;;) {
-        piece.resize(kEncodePiece);
-        piece.resize(input.Read(piece.data(), kEncodePiece));
-        std::string_view rest(piece);
+        const std::size_t got = input.Read(buffer.get(), kEncodePiece);
+        std::string_view rest(buffer.get(), got);
         if (rest.empty() && !first)
             break;
         // A last piece of 46 to 63 bytes alone would be one line; in a longer text it is a line of
@@ -42,7 +46,7 @@ void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output) 
             rest.remove_prefix(TIdEncoderUUEBase::kLineBytes);
         }
         put(rest);
-        if (piece.size() < kEncodePiece)
+        if (got < kEncodePiece)
             break;
     }
     input.Finish();

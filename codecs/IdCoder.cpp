@@ -10,9 +10,15 @@ std::int64_t BytesToEncode(const TStream& source, std::int32_t count) {
 }
 
 std::string TIdEncoder::EncodeText(std::string_view text) {
+    std::string out;
+    EncodeTextInto(text, out);
+    return out;
+}
+
+void TIdEncoder::EncodeTextInto(std::string_view text, std::string& out) {
     TIdReadMemoryStream stream;
     stream.AttachMemory(text.data(), static_cast<std::int64_t>(text.size()));
-    return Encode(stream, kAllBytes);
+    out = Encode(stream, kAllBytes);
 }
 
 std::string TIdDecoder::DecodeText(std::string text) {

@@ -42,6 +42,10 @@ public:
 
     // Encodes every byte of text, reading it in place.
     std::string EncodeText(std::string_view text);
+
+    // The same into out, which it replaces; the coders that write straight into their result reuse
+    // out's memory, so a caller that encodes piece after piece keeps one buffer.
+    virtual void EncodeTextInto(std::string_view text, std::string& out);
 };
 
 class TIdDecoder : public TIdBaseComponent {

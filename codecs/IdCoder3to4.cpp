@@ -10,8 +10,7 @@ using Base64Kernels::TKernel;
 
 namespace {
 
-// Encoding goes through a small buffer that stays in the cache, so the result is written once,
-// straight to its final place, instead of being zero-filled first and then overwritten.
+// A stream is written from a buffer of this many characters, that stays in the cache.
 constexpr std::size_t kChunkBytes = 3 * 4096;
 constexpr std::size_t kChunkChars = kChunkBytes / 3 * 4;
 
@@ -153,17 +152,63 @@ void TIdEncoder3to4::EncodeToStream(TStream& source, std::int32_t count, TStream
     WriteGroups(source, count, dest);
 }
 
+void TIdEncoder3to4::EncodeTextInto(std::string_view text, std::string& out) {
+    out.resize(WriteGroupsAt(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out, 0));
+}
+
+void TIdEncoder3to4::CheckWholeGroups(std::int32_t count) {
+    if (count != kAllBytes && count % 3 > 0)
+        throw EIdException("Uneven size in Encode.");
+}
+
+std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t length, char* out,
+                                        const TKernel& kernel) const {
+    const char* alphabet = m_codingTable.data();
+    const std::size_t whole = length / 3 * 3;
+    const std::size_t fast = kernel.encode(in, whole, out, alphabet);
+    EncodeGroups(in + fast, whole - fast, out + fast / 3 * 4, alphabet);
+    char* end = out + whole / 3 * 4;
+    if (const std::size_t rest = length - whole; rest > 0) {
+        const auto group = EncodeGroup(in[whole], rest > 1 ? in[whole + 1] : 0, 0);
+        *end++ = group[0];
+        *end++ = group[1];
+        *end++ = rest > 1 ? group[2] : m_fillChar;
+        *end++ = m_fillChar;
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
+char* TIdEncoder3to4::Lengthen(std::string& out, std::size_t size) {
+    // With no zero fill, which would cost as much as the encoding: the caller writes every new
+    // character, straight into the string.
+    if (out.size() < size)
+        out.resize_and_overwrite(size, [](char*, std::size_t length) { return length; });
+    return out.data();
+}
+
+std::size_t TIdEncoder3to4::WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out,
+                                          std::size_t at) const {
+    const std::size_t end = at + EncodedLength(length);
+    EncodeBytes(in, length, Lengthen(out, end) + at, Base64Kernels::ActiveKernel());
+    return end;
+}
+
 std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) const {
+    CheckWholeGroups(count);
+    const std::int64_t bytes = BytesToEncode(source, count);
+    if (const unsigned char* in = source.ReadDirect(bytes)) {
+        std::string text;
+        WriteGroupsAt(in, static_cast<std::size_t>(bytes), text, 0);
+        return text;
+    }
     TStringStream text;
-    text.Reserve(static_cast<std::size_t>((BytesToEncode(source, count) + 2) / 3 * 4));
+    text.Reserve(EncodedLength(static_cast<std::size_t>(bytes)));
     WriteGroups(source, count, text);
     return text.TakeDataString();
 }
 
 void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
-    if (count != kAllBytes && count % 3 > 0)
-        throw EIdException("Uneven size in Encode.");
-    const char* alphabet = m_codingTable.data();
+    CheckWholeGroups(count);
     const TKernel& kernel = Base64Kernels::ActiveKernel();
     unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
     char chunk[kChunkChars];
@@ -177,18 +222,7 @@ void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& d
             in = copy;
         }
         remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
-        const std::size_t whole = take / 3 * 3;
-        const std::size_t fast = kernel.encode(in, whole, chunk, alphabet);
-        EncodeGroups(in + fast, whole - fast, chunk + fast / 3 * 4, alphabet);
-        std::size_t chars = whole / 3 * 4;
-        if (const std::size_t rest = take - whole; rest > 0) {
-            const auto group = EncodeGroup(in[whole], rest > 1 ? in[whole + 1] : 0, 0);
-            chunk[chars++] = group[0];
-            chunk[chars++] = group[1];
-            chunk[chars++] = rest > 1 ? group[2] : m_fillChar;
-            chunk[chars++] = m_fillChar;
-        }
-        dest.WriteBuffer(chunk, static_cast<std::int64_t>(chars));
+        dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
     }
 }
 

@@ -30,8 +30,12 @@ public:
     // place, and uses the processor's fast path for any alphabet.
     std::string Encode(TStream& source, std::int32_t count) override;
     void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
+    void EncodeTextInto(std::string_view text, std::string& out) override;
 
     std::array<char, 4> EncodeGroup(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) const;
+
+    // The characters that length bytes encode to, short last group included.
+    static constexpr std::size_t EncodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
 
     const std::string& CodingTable() const { return m_codingTable; }
     char FillChar() const { return m_fillChar; }
@@ -39,6 +43,24 @@ public:
 
 protected:
     TIdEncoder3to4(TComponent* owner, std::string_view alphabet, char fillChar);
+
+    // Raises "Uneven size in Encode." when count is neither kAllBytes nor a multiple of 3.
+    static void CheckWholeGroups(std::int32_t count);
+
+    // Encodes in[0, length) to out, a short last group padded with FillChar, and returns the
+    // characters written: EncodedLength(length). kernel: Base64Kernels::ActiveKernel(), asked once
+    // by the caller.
+    std::size_t EncodeBytes(const unsigned char* in, std::size_t length, char* out,
+                            const Base64Kernels::TKernel& kernel) const;
+
+    // Writes the groups of in[0, length) into out from position at, encoding straight into it, and
+    // returns the position after them. Characters of out in the way are overwritten, and out grows
+    // where it is too short but is never cut.
+    std::size_t WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out, std::size_t at) const;
+
+    // Makes out at least size characters long and returns its data. What out held stays; the
+    // characters it gains are unset, and the caller must write every one of them.
+    static char* Lengthen(std::string& out, std::size_t size);
 
     // The groups of the bytes Encode would take, with no line breaks, and the text of them.
     void WriteGroups(TStream& source, std::int32_t count, TStream& dest) const;

@@ -109,10 +109,12 @@ public:
         m_out = m_text.data();
     }
 
-    // Gives the text room for the output of the next byteCount bytes, at most kChunk.
+    // Gives the text room for the output of the next byteCount bytes, at most kChunk. The room is
+    // not zero-filled first: only what is written of it is kept (Finish cuts the text there).
     void MakeRoomFor(std::size_t byteCount) {
         const std::size_t used = Used();
-        m_text.resize(used + MostFor(static_cast<std::int64_t>(byteCount)));
+        m_text.resize_and_overwrite(used + MostFor(static_cast<std::int64_t>(byteCount)),
+                                    [](char*, std::size_t size) { return size; });
         m_out = m_text.data() + used;
     }
 
@@ -182,8 +184,27 @@ private:
     int m_lineLength = 0;
 };
 
-// Encodes total bytes of source into out, chunk by chunk, and ends the text.
+// Encodes the count bytes at in, which stay in place, into out chunk by chunk, and ends the text.
+void EncodeInPlace(const unsigned char* in, std::size_t count, EncodedText& out) {
+    // The byte after each is there to look at, but for the last one.
+    for (std::size_t done = 0; done + 1 < count;) {
+        const std::size_t take = std::min(kChunk, count - 1 - done);
+        out.MakeRoomFor(take);
+        out.AppendFollowed(in + done, take);
+        done += take;
+    }
+    if (count > 0) {
+        out.MakeRoomFor(1);
+        out.AppendLast(in[count - 1]);
+    }
+    out.Finish();
+}
+
+// Encodes total bytes of source into out, chunk by chunk, and ends the text: in place when the
+// source holds them in memory, otherwise read into a buffer.
 void EncodeChunks(TStream& source, std::int64_t total, EncodedText& out) {
+    if (const unsigned char* in = source.ReadDirect(total))
+        return EncodeInPlace(in, static_cast<std::size_t>(total), out);
     // The last byte of each chunk waits for the next chunk: a blank is escaped or not by the byte
     // that follows it in the whole text.
     std::array<unsigned char, kChunk + 1> buffer;

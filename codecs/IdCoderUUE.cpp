@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+using Base64Kernels::TKernel;
 
 namespace {
 
@@ -49,28 +52,38 @@ private:
     std::size_t m_nextCr, m_nextLf;
 };
 
-// Texts of many lines are encoded a block of whole lines at a time, so the groups pass through a
-// small buffer on their way into the lines.
-constexpr std::int64_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 1024;
+// Texts of many lines are encoded a block of whole lines at a time: the block's groups go to a
+// buffer that stays in the cache, and from there into their lines.
+constexpr std::size_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 256;
+
+// The characters of the lines that length bytes make, each line with its CR LF.
+constexpr std::size_t LinesLength(std::size_t length) {
+    const std::size_t rest = length % TIdEncoderUUEBase::kLineBytes;
+    return length / TIdEncoderUUEBase::kLineBytes * (1 + kLineGroupChars + 2) +
+           (rest > 0 ? 1 + TIdEncoder3to4::EncodedLength(rest) + 2 : 0);
+}
 
 } // namespace
 
 std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
+    CheckWholeGroups(count);
     const std::int64_t byteCount = BytesToEncode(source, count);
-    const std::int64_t lines = (byteCount + kLineBytes - 1) / kLineBytes;
+    if (const unsigned char* in = source.ReadDirect(byteCount)) {
+        std::string text;
+        text.resize(WriteTextAt(in, static_cast<std::size_t>(byteCount), text, 0));
+        return text;
+    }
     TStringStream text;
-    text.Reserve(static_cast<std::size_t>((byteCount + 2) / 3 * 4 + lines * 3));
+    text.Reserve(LinesLength(static_cast<std::size_t>(byteCount)));
     EncodeToStream(source, count, text);
     return text.TakeDataString();
 }
 
 void TIdEncoderUUEBase::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    CheckWholeGroups(count);
     const std::int64_t byteCount = BytesToEncode(source, count);
-    if (byteCount > static_cast<std::int64_t>(kOneLineMaxBytes)) {
-        if (count != kAllBytes && count % 3 > 0)
-            throw EIdException("Uneven size in Encode.");
-        return EncodeLines(source, count, byteCount, dest);
-    }
+    if (byteCount > static_cast<std::int64_t>(kOneLineMaxBytes))
+        return EncodeLines(source, byteCount, dest);
     const std::int64_t start = source.Position();
     const std::string groups = GroupsText(source, count);
     const char lengthChar = CodingTable()[static_cast<std::size_t>(source.Position() - start)];
@@ -78,31 +91,64 @@ void TIdEncoderUUEBase::EncodeToStream(TStream& source, std::int32_t count, TStr
     dest.WriteBuffer(groups.data(), static_cast<std::int64_t>(groups.size()));
 }
 
-void TIdEncoderUUEBase::EncodeLines(TStream& source, std::int32_t count, std::int64_t byteCount, TStream& dest) {
-    // Each block's lines are formed in a small buffer and written whole.
-    std::string block(kBlockBytes / kLineBytes * (1 + kLineGroupChars + 2), '\0');
-    std::int64_t done = 0;
-    while (done < byteCount) {
-        // Blocks are whole lines and so multiples of 3; the last one asks for what the caller did.
-        const bool lastBlock = byteCount - done <= kBlockBytes;
-        const std::int32_t ask = !lastBlock           ? static_cast<std::int32_t>(kBlockBytes)
-                                 : count == kAllBytes ? kAllBytes
-                                                      : count - static_cast<std::int32_t>(done);
-        const std::string groups = GroupsText(source, ask);
-        const auto blockBytes = static_cast<std::size_t>(lastBlock ? byteCount - done : kBlockBytes);
-        char* out = block.data();
-        for (std::size_t from = 0; from < groups.size(); from += kLineGroupChars) {
-            const std::size_t chars = std::min(kLineGroupChars, groups.size() - from);
-            const std::size_t lineBytes = std::min(kLineBytes, blockBytes - from / kLineGroupChars * kLineBytes);
-            *out++ = CodingTable()[lineBytes];
-            std::memcpy(out, groups.data() + from, chars);
-            out += chars;
-            *out++ = '\r';
-            *out++ = '\n';
+void TIdEncoderUUEBase::EncodeTextInto(std::string_view text, std::string& out) {
+    out.resize(WriteTextAt(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out, 0));
+}
+
+std::size_t TIdEncoderUUEBase::WriteTextAt(const unsigned char* in, std::size_t length, std::string& out,
+                                           std::size_t at) const {
+    if (length <= kOneLineMaxBytes) {
+        Lengthen(out, at + 1)[at] = CodingTable()[length];
+        return WriteGroupsAt(in, length, out, at + 1);
+    }
+    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    char* const begin = Lengthen(out, at + LinesLength(length)) + at;
+    char* end = begin;
+    for (std::size_t done = 0; done < length; done += kBlockBytes)
+        end = WriteBlockLines(in + done, std::min(length - done, kBlockBytes), end, kernel);
+    return at + static_cast<std::size_t>(end - begin) - 2; // no CR LF after the last line
+}
+
+char* TIdEncoderUUEBase::WriteBlockLines(const unsigned char* in, std::size_t length, char* out,
+                                         const TKernel& kernel) const {
+    char groups[EncodedLength(kBlockBytes)];
+    EncodeBytes(in, length, groups, kernel);
+    for (std::size_t from = 0; from < length; from += kLineBytes) {
+        const std::size_t lineBytes = std::min(kLineBytes, length - from);
+        const std::size_t chars = EncodedLength(lineBytes);
+        *out++ = CodingTable()[lineBytes];
+        std::memcpy(out, groups + from / 3 * 4, chars);
+        out += chars;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return out;
+}
+
+void TIdEncoderUUEBase::EncodeLines(TStream& source, std::int64_t byteCount, TStream& dest) {
+    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    std::vector<unsigned char> copy(kBlockBytes); // for a source that does not hold its bytes in memory
+    // Each block's lines are formed behind a CR LF and written whole but for their last CR LF, which
+    // the next block writes first: no CR LF follows the last line, wherever the source ends.
+    std::vector<char> lines(2 + LinesLength(kBlockBytes));
+    lines[0] = '\r';
+    lines[1] = '\n';
+    // Blocks are whole lines, so only the last one can end in a short group; the first short read
+    // ends the text.
+    for (std::int64_t remaining = byteCount; remaining > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kBlockBytes));
+        std::size_t take = want;
+        const unsigned char* in = source.ReadDirect(static_cast<std::int64_t>(want));
+        if (!in) {
+            take = static_cast<std::size_t>(source.Read(copy.data(), static_cast<std::int64_t>(want)));
+            in = copy.data();
         }
-        done += static_cast<std::int64_t>(blockBytes);
-        // No CR LF after the last line.
-        dest.WriteBuffer(block.data(), (out - block.data()) - (done == byteCount ? 2 : 0));
+        if (take == 0)
+            break;
+        const char* begin = remaining == byteCount ? lines.data() + 2 : lines.data();
+        const char* end = WriteBlockLines(in, take, lines.data() + 2, kernel) - 2;
+        dest.WriteBuffer(begin, end - begin);
+        remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
     }
 }
 

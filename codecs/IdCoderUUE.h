@@ -21,12 +21,21 @@ public:
     // each formed as that one line, joined by CR LF, with no CR LF after the last.
     std::string Encode(TStream& source, std::int32_t count) override;
     void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
+    void EncodeTextInto(std::string_view text, std::string& out) override;
 
 protected:
     using TIdEncoder3to4::TIdEncoder3to4;
 
 private:
-    void EncodeLines(TStream& source, std::int32_t count, std::int64_t byteCount, TStream& dest);
+    // Writes the line or lines of in[0, length) into out from position at, as WriteGroupsAt writes
+    // groups, and returns the position after them.
+    std::size_t WriteTextAt(const unsigned char* in, std::size_t length, std::string& out, std::size_t at) const;
+    // Writes the lines of a block of in[0, length), length at most a block, each with its CR LF, to
+    // out; returns their end.
+    char* WriteBlockLines(const unsigned char* in, std::size_t length, char* out,
+                          const Base64Kernels::TKernel& kernel) const;
+    // More than one line's bytes from source to dest, a block at a time.
+    void EncodeLines(TStream& source, std::int64_t byteCount, TStream& dest);
 };
 
 class TIdDecoderUUEBase : public TIdDecoder4to3 {

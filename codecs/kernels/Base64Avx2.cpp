@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // AVX2 kernel: 24 bytes to 32 characters and back per step. Built with -mavx2 only.
+#include "codecs/kernels/Base64RunOffsets.h"
 #include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
@@ -15,11 +16,13 @@ __m256i Broadcast(const void* at) {
     return _mm256_broadcastsi128_si256(Load128(at));
 }
 
-// Spreads 24 bytes (12 per 128-bit lane) into 32 six-bit values, one per byte, in output order.
-__m256i SplitIntoSextets(__m256i in) {
+// Spreads the 24 bytes at offsets 4 to 27 of window (12 per 128-bit lane: 4 to 15 of the low lane,
+// 0 to 11 of the high one) into 32 six-bit values, one per byte, in output order.
+__m256i SplitIntoSextets(__m256i window) {
     // Each group a b c becomes the 32-bit word b a c b, so that every sextet lies in one 16-bit half.
-    in = _mm256_shuffle_epi8(in, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, //
-                                                  1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+    const __m256i in =
+        _mm256_shuffle_epi8(window, _mm256_setr_epi8(5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14, //
+                                                     1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
     const __m256i high =
         _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
     const __m256i low =
@@ -27,29 +30,74 @@ __m256i SplitIntoSextets(__m256i in) {
     return _mm256_or_si256(high, low);
 }
 
-// alphabet[value] for 32 values below 64: four 16-entry shuffles; bits 4 and 5 of the value,
-// moved to the top of their byte, pick among them.
-__m256i LookUpAlphabet(__m256i values, const __m256i quarters[4]) {
-    const __m256i bit4 = _mm256_slli_epi16(values, 3);
-    const __m256i bit5 = _mm256_slli_epi16(values, 2);
-    const __m256i first =
-        _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[0], values), _mm256_shuffle_epi8(quarters[1], values), bit4);
-    const __m256i second =
-        _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[2], values), _mm256_shuffle_epi8(quarters[3], values), bit4);
-    return _mm256_blendv_epi8(first, second, bit5);
+// alphabet[value] for 32 values below 64, for any alphabet: four 16-entry shuffles; bits 4 and 5
+// of the value, moved to the top of their byte, pick among them.
+struct TQuarters {
+    __m256i quarters[4];
+
+    explicit TQuarters(const char* alphabet)
+        : quarters{Broadcast(alphabet), Broadcast(alphabet + 16), Broadcast(alphabet + 32), Broadcast(alphabet + 48)} {}
+
+    __m256i operator()(__m256i values) const {
+        const __m256i bit4 = _mm256_slli_epi16(values, 3);
+        const __m256i bit5 = _mm256_slli_epi16(values, 2);
+        const __m256i first = _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[0], values),
+                                                 _mm256_shuffle_epi8(quarters[1], values), bit4);
+        const __m256i second = _mm256_blendv_epi8(_mm256_shuffle_epi8(quarters[2], values),
+                                                  _mm256_shuffle_epi8(quarters[3], values), bit4);
+        return _mm256_blendv_epi8(first, second, bit5);
+    }
+};
+
+// alphabet[value] with one shuffle, for the alphabets that fit TRunOffsets.
+struct TRuns {
+    __m256i offsets;
+
+    __m256i operator()(__m256i values) const {
+        __m256i classes = _mm256_subs_epu8(values, _mm256_set1_epi8(51));
+        classes = _mm256_sub_epi8(classes, _mm256_cmpgt_epi8(values, _mm256_set1_epi8(25)));
+        return _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, classes));
+    }
+};
+
+template <class LookUp>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
+    const auto step = [&](__m256i window) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lookUp(SplitIntoSextets(window)));
+        out += 32;
+    };
+    // A step consumes 24 bytes from one 32-byte load that starts 4 bytes before them and so reads 4
+    // bytes beyond them. The first step loads in[0, 32) and moves it up by 4 bytes instead; the
+    // last, with 24 to 27 bytes left, loads the 32 that end with its own and moves them down.
+    step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)),
+                                     _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)));
+    const auto window = [&](std::size_t at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at - 4));
+    };
+    std::size_t done = 24;
+    // Four steps to a turn of the loop keep its counting from costing as much as the work.
+    for (; length - done >= 3 * 24 + 28; done += 4 * 24) {
+        step(window(done));
+        step(window(done + 24));
+        step(window(done + 48));
+        step(window(done + 72));
+    }
+    for (; length - done >= 28; done += 24)
+        step(window(done));
+    if (length - done >= 24) {
+        step(_mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done - 8)),
+                                         _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7)));
+        done += 24;
+    }
+    return done;
 }
 
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
-    const __m256i quarters[4] = {Broadcast(alphabet), Broadcast(alphabet + 16), Broadcast(alphabet + 32),
-                                 Broadcast(alphabet + 48)};
-    std::size_t done = 0;
-    // A step reads in[done, done + 28) as two 16-byte halves and consumes 24 bytes.
-    for (; length - done >= 28; done += 24, out += 32) {
-        const __m256i bytes =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(in + done)), Load128(in + done + 12), 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), LookUpAlphabet(SplitIntoSextets(bytes), quarters));
-    }
-    return done;
+    if (length < 32)
+        return 0;
+    if (const TRunOffsets runs(alphabet); runs.fit)
+        return EncodeSteps(in, length, out, TRuns{_mm256_broadcastsi128_si256(runs.offsets)});
+    return EncodeSteps(in, length, out, TQuarters(alphabet));
 }
 
 std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {

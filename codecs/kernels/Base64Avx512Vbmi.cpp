@@ -35,17 +35,26 @@ struct TPermutes {
 };
 constexpr TPermutes kPermutes;
 
-std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
-    const __m512i spread = _mm512_load_si512(kPermutes.spread);
+// Group k's bytes a b c, at the front of the 48 bytes that bytes starts with, to its 4 characters.
+__m512i EncodeStep(__m512i bytes, __m512i spread, __m512i table) {
     // Bit offsets of the four sextets in each word b a c b, for the two words of a 64-bit lane.
     const __m512i sextets = _mm512_set1_epi64(0x3036242A1016040A);
+    const __m512i values = _mm512_multishift_epi64_epi8(sextets, _mm512_permutexvar_epi8(spread, bytes));
+    return _mm512_permutexvar_epi8(values, table); // uses the low 6 bits only
+}
+
+std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    const __m512i spread = _mm512_load_si512(kPermutes.spread);
     const __m512i table = _mm512_loadu_si512(alphabet);
     std::size_t done = 0;
-    // The masked load reads exactly the 48 bytes a step consumes.
-    for (; length - done >= 48; done += 48, out += 64) {
-        const __m512i bytes = _mm512_maskz_loadu_epi8(kLow48, in + done);
-        const __m512i values = _mm512_multishift_epi64_epi8(sextets, _mm512_permutexvar_epi8(spread, bytes));
-        _mm512_storeu_si512(out, _mm512_permutexvar_epi8(values, table)); // uses the low 6 bits only
+    // Whole 64-byte loads, of which a step uses the first 48, while they stay inside in[0, length).
+    for (; length - done >= 64; done += 48, out += 64)
+        _mm512_storeu_si512(out, EncodeStep(_mm512_loadu_si512(in + done), spread, table));
+    // The last 48 to 63 bytes: a masked load reads exactly the 48 the step consumes. Masked loads
+    // run at a fraction of the speed of whole ones, so only this step has one.
+    if (length - done >= 48) {
+        _mm512_storeu_si512(out, EncodeStep(_mm512_maskz_loadu_epi8(kLow48, in + done), spread, table));
+        done += 48;
     }
     return done;
 }

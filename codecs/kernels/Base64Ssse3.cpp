@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SSSE3 kernel: 12 bytes to 16 characters and back per step. Built with -mssse3 only.
+#include "codecs/kernels/Base64RunOffsets.h"
 #include "codecs/kernels/X86Kernels.h"
 
 #include <tmmintrin.h>
@@ -21,25 +22,67 @@ __m128i SplitIntoSextets(__m128i in) {
     return _mm_or_si128(high, low);
 }
 
-// alphabet[value] for 16 values below 64: four 16-entry shuffles, each zeroing the lanes that are
-// not in its quarter (a lane whose top bit is set reads 0).
-__m128i LookUpAlphabet(__m128i values, const __m128i quarters[4]) {
-    __m128i chars = _mm_setzero_si128();
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const __m128i index =
-            _mm_adds_epu8(_mm_xor_si128(values, _mm_set1_epi8(static_cast<char>(quarter << 4))), _mm_set1_epi8(0x70));
-        chars = _mm_or_si128(chars, _mm_shuffle_epi8(quarters[quarter], index));
+// alphabet[value] for 16 values below 64, for any alphabet: four 16-entry shuffles, each zeroing
+// the lanes that are not in its quarter (a lane whose top bit is set reads 0).
+struct TQuarters {
+    __m128i quarters[4];
+
+    explicit TQuarters(const char* alphabet)
+        : quarters{Load(alphabet), Load(alphabet + 16), Load(alphabet + 32), Load(alphabet + 48)} {}
+
+    __m128i operator()(__m128i values) const {
+        __m128i chars = _mm_setzero_si128();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i index = _mm_adds_epu8(_mm_xor_si128(values, _mm_set1_epi8(static_cast<char>(quarter << 4))),
+                                                _mm_set1_epi8(0x70));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(quarters[quarter], index));
+        }
+        return chars;
     }
-    return chars;
+};
+
+// alphabet[value] with one shuffle instead of four, for the alphabets that fit TRunOffsets.
+struct TRuns {
+    __m128i offsets;
+
+    __m128i operator()(__m128i values) const {
+        __m128i classes = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        classes = _mm_sub_epi8(classes, _mm_cmpgt_epi8(values, _mm_set1_epi8(25)));
+        return _mm_add_epi8(values, _mm_shuffle_epi8(offsets, classes));
+    }
+};
+
+template <class LookUp>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
+    const auto step = [&](__m128i bytes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lookUp(SplitIntoSextets(bytes)));
+        out += 16;
+    };
+    std::size_t done = 0;
+    // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own. Four steps
+    // to a turn of the loop keep its counting from costing as much as the work.
+    for (; length - done >= 3 * 12 + 16; done += 4 * 12) {
+        step(Load(in + done));
+        step(Load(in + done + 12));
+        step(Load(in + done + 24));
+        step(Load(in + done + 36));
+    }
+    for (; length - done >= 16; done += 12)
+        step(Load(in + done));
+    // The last step, with 12 to 15 bytes left, loads the 16 that end with its own and moves them down.
+    if (length - done >= 12 && done >= 4) {
+        step(_mm_srli_si128(Load(in + done - 4), 4));
+        done += 12;
+    }
+    return done;
 }
 
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
-    const __m128i quarters[4] = {Load(alphabet), Load(alphabet + 16), Load(alphabet + 32), Load(alphabet + 48)};
-    std::size_t done = 0;
-    // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own.
-    for (; length - done >= 16; done += 12, out += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUpAlphabet(SplitIntoSextets(Load(in + done)), quarters));
-    return done;
+    if (length < 16)
+        return 0;
+    if (const TRunOffsets runs(alphabet); runs.fit)
+        return EncodeSteps(in, length, out, TRuns{runs.offsets});
+    return EncodeSteps(in, length, out, TQuarters(alphabet));
 }
 
 std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {

@@ -33,18 +33,18 @@ bool CanRun(KernelFamily family) {
     return runs[static_cast<std::size_t>(family)];
 }
 
-// The rule: each set lists its kernels slowest to fastest as codec_bench measured them (median
-// GB/s of plain text on 64 MiB, AMD EPYC Zen 4 with AVX-512, encoding / decoding), and the coders
-// use the last one the processor can run. A newer instruction set earns its place only by being
-// faster; where two tie in one direction (within the noise), the other direction decides.
+// The rule: each set lists its kernels slowest to fastest as codec_bench measures them, and the
+// coders use the last one the processor can run. A newer instruction set earns its place only by
+// being faster; where two tie in one direction (within the noise), the other direction decides.
+// The figures are in the README's speed table (its kernel columns for the three-to-four engine,
+// its quoted-printable columns for quoted-printable), the one place they are kept.
 
 namespace Base64Kernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // scalar 1.36 / 1.39, ssse3 2.76 / 6.48, avx2 3.6 / 8.5, avx512vbmi 4.3 / 8.0: decoding ties
-    // (the two swap places from run to run), encoding is 15 % faster with AVX-512 VBMI.
+    // AVX2 last: it encodes as fast as AVX-512 VBMI and decodes faster.
     static const std::vector<const TKernel*> kernels =
-        Runnable({&ScalarKernel(), &Ssse3Kernel(), &Avx2Kernel(), &Avx512VbmiKernel()});
+        Runnable({&ScalarKernel(), &Ssse3Kernel(), &Avx512VbmiKernel(), &Avx2Kernel()});
     return kernels;
 }
 
@@ -53,8 +53,7 @@ std::span<const TKernel* const> SupportedKernels() {
 namespace QuotedPrintableKernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // scalar 0.35 / 0.43, avx2 1.16 / 1.22, avx512vbmi2 1.13 / 1.78: encoding ties, decoding is
-    // 45 % faster with AVX-512 VBMI2.
+    // AVX-512 VBMI2 last: it decodes faster, though AVX2 encodes faster.
     static const std::vector<const TKernel*> kernels = Runnable({&ScalarKernel(), &Avx2Kernel(), &Avx512Vbmi2Kernel()});
     return kernels;
 }

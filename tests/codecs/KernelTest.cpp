@@ -3,13 +3,17 @@
 // path, for the Base64 alphabet and for others (UUE's and XXE's shapes, and one that fits no
 // kernel's shortcuts).
 #include "codecs/IdCoderMIME.h"
+#include "codecs/IdCoderUUE.h"
+#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/Base64Kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +35,13 @@ std::string UueLike() {
     return chars;
 }
 
+// Base64's alphabet with the characters of values a and b swapped.
+std::string MimeSwapped(std::size_t a, std::size_t b) {
+    std::string chars(MimeAlphabet);
+    std::swap(chars[a], chars[b]);
+    return chars;
+}
+
 std::string Scrambled() { // no shift per nibble fits this one
     std::string chars(MimeAlphabet);
     std::mt19937 random(7);
@@ -45,6 +56,12 @@ const std::vector<TAlphabet>& Alphabets() {
         {"xxe", "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", '+', '~'},
         {"scrambled", Scrambled(), '=', '='},
         {"mimePadInAlphabet", std::string(MimeAlphabet), 'Q', 'Q'},
+        {"url", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", '=', '='},
+        // Base64's runs of letters broken at their ends, where the encoders' shortcut for them
+        // must notice.
+        {"mimeSwapped25and26", MimeSwapped(25, 26), '=', '='},
+        {"mimeSwapped51and52", MimeSwapped(51, 52), '=', '='},
+        {"mimeSwapped0and63", MimeSwapped(0, 63), '=', '='},
     };
     return alphabets;
 }
@@ -228,6 +245,42 @@ TEST_P(CoderThroughKernelTest, BigTextsRoundTrip) {
     }
 }
 
+// A source that hands its bytes out only by Read.
+class TReadOnlySource : public TStringStream {
+public:
+    using TStringStream::TStringStream;
+    const unsigned char* ReadDirect(std::int64_t) override { return nullptr; }
+};
+
+// Sources read by Read are encoded a cache-sized piece at a time, the lines of UUE and XXE a block
+// of lines at a time: texts that end on, just before and just after those edges come out as the
+// scalar path makes them, from memory and from such a source, and also when encoded into a string
+// that held a longer or shorter text.
+TEST_P(CoderThroughKernelTest, EncodesAcrossPieceEdgesAsScalar) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(9);
+    TIdEncoderMIME mime(nullptr);
+    TIdEncoderUUE uue(nullptr);
+    TIdEncoderXXE xxe(nullptr);
+    const std::string bytes = RandomBytes(random, 2 * 12288 + 64);
+    for (TIdEncoder* encoder : std::initializer_list<TIdEncoder*>{&mime, &uue, &xxe}) {
+        for (const std::size_t edge : {12288u, 2 * 12288u, 11520u, 2 * 11520u}) {
+            for (const std::size_t length : {edge - 46, edge - 45, edge - 4, edge - 3, edge - 1, edge, edge + 1,
+                                             edge + 2, edge + 3, edge + 44, edge + 46}) {
+                const std::string_view text(bytes.data(), length);
+                const std::string expected = Scalar([&] { return encoder->EncodeText(text); });
+                ASSERT_EQ(encoder->EncodeText(text), expected) << "length " << length;
+                TReadOnlySource source{std::string(text)};
+                ASSERT_EQ(encoder->Encode(source, kAllBytes), expected) << "length " << length << " read by Read";
+                for (std::string reused : {encoder->EncodeText(bytes), encoder->EncodeText(text.substr(0, 100))}) {
+                    encoder->EncodeTextInto(text, reused);
+                    ASSERT_EQ(reused, expected) << "length " << length << " into a used string";
+                }
+            }
+        }
+    }
+}
+
 TEST_P(CoderThroughKernelTest, CorruptedCharacterIsRejectedAtEveryPosition) {
     TKernelOverride kernel(Kernel());
     std::mt19937 random(6);
@@ -295,7 +348,8 @@ TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
 TEST(DecodeLookups, FitTheEngineAlphabets) {
     for (const TAlphabet& alphabet : Alphabets()) {
         const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
-        EXPECT_EQ(lookups.shiftsFit, std::string(alphabet.name) != "scrambled") << alphabet.name;
+        const std::string_view name = alphabet.name;
+        EXPECT_EQ(lookups.shiftsFit, name != "scrambled" && !name.starts_with("mimeSwapped")) << name;
         EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], Base64Kernels::kNotPlain);
     }
 }

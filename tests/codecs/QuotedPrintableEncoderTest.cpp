@@ -20,6 +20,17 @@ std::string Encode(const std::string& text) {
     return TIdEncoderQuotedPrintable(nullptr).EncodeText(text);
 }
 
+// The same, from a source that hands its bytes out only by Read, so that they pass through the
+// encoder's own buffer a chunk at a time instead of being read in place.
+std::string EncodeByRead(const std::string& text) {
+    class TReadOnlySource : public TStringStream {
+    public:
+        using TStringStream::TStringStream;
+        const unsigned char* ReadDirect(std::int64_t) override { return nullptr; }
+    } source(text);
+    return TIdEncoderQuotedPrintable(nullptr).Encode(source, kAllBytes);
+}
+
 const std::string kA72Closed = std::string(72, 'a') + "=\r\n";
 
 TEST(QuotedPrintableEncode, WorkedExamples) {
@@ -92,8 +103,10 @@ TEST(QuotedPrintableEncode, BlanksBeforeLineBreaksAcrossTheChunkBoundary) {
         {std::string(8191, 'a') + " ", EncodedRunOfA(8191) + "=20"},
         {std::string(16383, 'a') + " \n", EncodedRunOfA(16383) + "=20\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Encode(c.text), c.encoded) << "text of " << c.text.size() << " bytes";
+        EXPECT_EQ(EncodeByRead(c.text), c.encoded) << "text of " << c.text.size() << " bytes, read by Read";
+    }
 }
 
 TEST(QuotedPrintableEncode, LinesAndEscapesRunOnAcrossChunks) {
@@ -103,6 +116,7 @@ TEST(QuotedPrintableEncode, LinesAndEscapesRunOnAcrossChunks) {
     const std::string expected = EncodedRunOfA(8191).substr(0, 113 * 75) + std::string(55, 'a') + "=C6" +
                                  std::string(14, 'b') + "=\r\n" + std::string(72, 'b') + "=\r\n" + std::string(14, 'b');
     EXPECT_EQ(encoded, expected);
+    EXPECT_EQ(EncodeByRead(text), expected);
 }
 
 TEST(QuotedPrintableEncode, ClosedLinesStayWithinSeventyFiveCharacters) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,6 +96,43 @@ TEST(UueXxeEncode, CountsAndAlphabets) {
     stream.SetPosition(30);
     EXPECT_EQ(uue.Encode(stream, 99), "M" + Repeat("86%A", 15) + "\r\n9" + Repeat("86%A", 8) + "80``");
     EXPECT_EQ(stream.Position(), 100);
+}
+
+// A source that hands its bytes out only by Read, and that may end before the size it gives.
+class TReadOnlySource : public TStringStream {
+public:
+    TReadOnlySource(const std::string& bytes, std::int64_t size)
+        : TStringStream(bytes), m_held(static_cast<std::int64_t>(bytes.size())), m_size(size) {}
+    std::int64_t Size() const override { return m_size; }
+    std::int64_t Read(void* buffer, std::int64_t count) override {
+        return TStringStream::Read(buffer, std::min(count, m_held - Position()));
+    }
+    const unsigned char* ReadDirect(std::int64_t) override { return nullptr; }
+
+private:
+    std::int64_t m_held;
+    std::int64_t m_size;
+};
+
+// Streams are encoded a block of lines at a time through a buffer of the encoder's own: across the
+// blocks' edges, and from a source that ends early, the lines are those of the text in memory, with
+// no CR LF after the last.
+TEST(UueXxeEncode, StreamsGiveTheLinesOfTheTextInMemory) {
+    const std::size_t block = 45 * 256;
+    std::string bytes;
+    for (std::size_t i = 0; i < 2 * block + 100; ++i)
+        bytes += static_cast<char>(i * 131 + i / 7);
+    TIdEncoderXXE encoder(nullptr);
+    for (const std::size_t length :
+         {std::size_t{10}, std::size_t{64}, block - 1, block, block + 1, block + 45, 2 * block, 2 * block + 46}) {
+        const std::string text = bytes.substr(0, length);
+        for (const std::int64_t size : {std::int64_t(length), std::int64_t(length + 5000)}) {
+            TReadOnlySource source(text, size);
+            TStringStream dest;
+            encoder.EncodeToStream(source, kAllBytes, dest);
+            EXPECT_EQ(dest.TakeDataString(), encoder.EncodeText(text)) << length << " bytes, size " << size;
+        }
+    }
 }
 
 struct DecodeCase {
