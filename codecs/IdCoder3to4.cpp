@@ -26,8 +26,13 @@ void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const 
     }
 }
 
-[[noreturn]] void RaiseUneven() {
-    throw EIdException("Uneven size in DecodeToStream.");
+constexpr const char* kUneven = "Uneven size in DecodeToStream.";
+constexpr const char* kInvalid = "Invalid character in DecodeToStream.";
+
+// An uneven size is placed on the group left incomplete at the end: from its first character to
+// its last, blanks between them included.
+[[noreturn]] void RaiseUneven(std::size_t first, std::size_t last) {
+    throw EIdException(kUneven, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last - first + 1));
 }
 
 // One decoding pass over a text, in place: the kernel takes the plain stretches, the scalar code
@@ -79,26 +84,31 @@ private:
     bool SpecialGroup() {
         const std::size_t start = m_read;
         char g[4];
+        std::size_t at[4]; // where each of g stands in the text
         int got = 0;
         while (got < 4 && m_read < m_length) {
             const char c = m_text[m_read++];
-            if (!(m_skipBlanks && IsSkippedBlank(c)))
+            if (!(m_skipBlanks && IsSkippedBlank(c))) {
+                at[got] = m_read - 1;
                 g[got++] = c;
+            }
         }
         if (got == 0)
             return false;
         if (got < 4)
-            RaiseUneven();
+            RaiseUneven(at[0], at[got - 1]);
         const auto& values = m_lookups.values;
         const std::uint32_t t1 = values[static_cast<unsigned char>(g[0])];
         const std::uint32_t t2 = values[static_cast<unsigned char>(g[1])];
         const std::uint32_t t3 = values[static_cast<unsigned char>(g[2])];
         const std::uint32_t t4 = values[static_cast<unsigned char>(g[3])];
         const int bytes = g[2] == m_fillChar ? 1 : g[3] == m_fillChar ? 2 : 3;
-        // Only characters whose bits reach a byte that is output must be in the alphabet.
-        if (t1 == kNotInAlphabet || t2 == kNotInAlphabet || (bytes >= 2 && t3 == kNotInAlphabet) ||
-            (bytes == 3 && t4 == kNotInAlphabet))
-            RaiseInvalid(start);
+        // Only characters whose bits reach a byte that is output must be in the alphabet; the first
+        // of them that is not is the place of the error.
+        const bool bad[4] = {t1 == kNotInAlphabet, t2 == kNotInAlphabet, bytes >= 2 && t3 == kNotInAlphabet,
+                             bytes == 3 && t4 == kNotInAlphabet};
+        if (const auto first = std::find(bad, bad + 4, true); first != bad + 4)
+            RaiseInvalid(start, at[first - bad]);
         const std::uint32_t v = t1 << 18 | t2 << 12 | t3 << 6 | t4;
         m_out[m_written++] = static_cast<unsigned char>(v >> 16);
         if (bytes >= 2)
@@ -111,14 +121,26 @@ private:
 
     // An uneven count of characters is reported first, as if it had been counted before decoding.
     // Decoding stopped at start, so the text from there on is still intact.
-    [[noreturn]] void RaiseInvalid(std::size_t start) const {
+    [[noreturn]] void RaiseInvalid(std::size_t start, std::size_t invalid) const {
         if (m_skipBlanks) {
             const auto remaining = static_cast<std::size_t>(
                 std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
-            if ((m_groups * 4 + remaining) % 4 != 0)
-                RaiseUneven();
+            if (const std::size_t left = (m_groups * 4 + remaining) % 4; left != 0)
+                RaiseUnevenEnd(left);
         }
-        throw EIdException("Invalid character in DecodeToStream.");
+        throw EIdException(kInvalid, static_cast<std::int64_t>(invalid), 1);
+    }
+
+    // The last `left` characters that are not blanks form the incomplete group.
+    [[noreturn]] void RaiseUnevenEnd(std::size_t left) const {
+        std::size_t first = m_length, last = 0;
+        for (std::size_t found = 0; found < left;) {
+            if (IsSkippedBlank(m_text[--first]))
+                continue;
+            if (found++ == 0)
+                last = first;
+        }
+        RaiseUneven(first, last);
     }
 
     char* m_text;
@@ -208,8 +230,8 @@ std::array<std::uint8_t, 3> TIdDecoder4to3::DecodeGroup(char c1, char c2, char c
 }
 
 void TIdDecoder4to3::DecodeToStream(std::string text, TStream& dest) {
-    if (text.size() % 4 != 0)
-        RaiseUneven();
+    if (const std::size_t left = text.size() % 4; left != 0)
+        RaiseUneven(text.size() - left, text.size() - 1);
     const std::size_t produced = DecodeInPlace(text.data(), text.size());
     WriteDecoded(std::move(text), produced, dest);
 }
