@@ -136,7 +136,12 @@ void TIdDecoderUUEBase::DecodeLines(std::string text, TStream& dest, bool spaces
         start = next;
         if (IsBlankLine(line) || IsFramingLine(line))
             continue;
-        const std::uint8_t count = LineByteCount(line[0], spacesAreZero, lineStart);
+        const std::uint8_t count = LineByteCount(line[0], spacesAreZero);
+        if (count == kNotInAlphabet) {
+            // A failing character of a line before this one comes first, as it stands first.
+            DecodeGathered(spilled ? spill : text, gathered);
+            throw EIdException("Invalid character in DecodeToStream.", static_cast<std::int64_t>(lineStart), 1);
+        }
         const std::size_t length = (count + 2u) / 3 * 4;
         if (length == 0)
             continue;
@@ -166,12 +171,9 @@ void TIdDecoderUUEBase::DecodeGathered(std::string& buffer, TGatheredGroups& gat
     }
 }
 
-std::uint8_t TIdDecoderUUEBase::LineByteCount(char lengthChar, bool spacesAreZero, std::size_t at) const {
+std::uint8_t TIdDecoderUUEBase::LineByteCount(char lengthChar, bool spacesAreZero) const {
     const auto code = static_cast<unsigned char>(spacesAreZero && lengthChar == ' ' ? '`' : lengthChar);
-    const std::uint8_t count = code >= 1 && code <= 127 ? DecodeTable()[code - 1] : kNotInAlphabet;
-    if (count == kNotInAlphabet)
-        throw EIdException("Invalid character in DecodeToStream.", static_cast<std::int64_t>(at), 1);
-    return count;
+    return code >= 1 && code <= 127 ? DecodeTable()[code - 1] : kNotInAlphabet;
 }
 
 // Writes the groups that the line's count asks for: the line's own characters, the character for 0

@@ -134,6 +134,8 @@ TEST(DecodePlace, UuePlacesTheLengthCharacterOrTheDataCharacter) {
         {"begin 644 a\n#86)c\nend\n", kInvalid, 16, 1}, // behind a framing line
         {"  \t\r\n#86)c", kInvalid, 9, 1},              // behind a blank line
         {"&86)C8a1E", kInvalid, 6, 1},                  // in the second group
+        {"#8~)C\r\na86)C", kInvalid, 2, 1},             // the first failure in the text comes first
+        {"a86)C\r\n#8~)C", kInvalid, 0, 1},
     };
     TIdEncoderUUE encoder(nullptr);
     TIdDecoderUUE decoder(nullptr);
