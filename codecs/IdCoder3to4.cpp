@@ -84,31 +84,26 @@ private:
     bool SpecialGroup() {
         const std::size_t start = m_read;
         char g[4];
-        std::size_t at[4]; // where each of g stands in the text
         int got = 0;
         while (got < 4 && m_read < m_length) {
             const char c = m_text[m_read++];
-            if (!(m_skipBlanks && IsSkippedBlank(c))) {
-                at[got] = m_read - 1;
+            if (!(m_skipBlanks && IsSkippedBlank(c)))
                 g[got++] = c;
-            }
         }
         if (got == 0)
             return false;
         if (got < 4)
-            RaiseUneven(at[0], at[got - 1]);
+            RaiseUnevenEnd(static_cast<std::size_t>(got));
         const auto& values = m_lookups.values;
         const std::uint32_t t1 = values[static_cast<unsigned char>(g[0])];
         const std::uint32_t t2 = values[static_cast<unsigned char>(g[1])];
         const std::uint32_t t3 = values[static_cast<unsigned char>(g[2])];
         const std::uint32_t t4 = values[static_cast<unsigned char>(g[3])];
         const int bytes = g[2] == m_fillChar ? 1 : g[3] == m_fillChar ? 2 : 3;
-        // Only characters whose bits reach a byte that is output must be in the alphabet; the first
-        // of them that is not is the place of the error.
-        const bool bad[4] = {t1 == kNotInAlphabet, t2 == kNotInAlphabet, bytes >= 2 && t3 == kNotInAlphabet,
-                             bytes == 3 && t4 == kNotInAlphabet};
-        if (const auto first = std::find(bad, bad + 4, true); first != bad + 4)
-            RaiseInvalid(start, at[first - bad]);
+        // Only characters whose bits reach a byte that is output must be in the alphabet.
+        if (t1 == kNotInAlphabet || t2 == kNotInAlphabet || (bytes >= 2 && t3 == kNotInAlphabet) ||
+            (bytes == 3 && t4 == kNotInAlphabet))
+            RaiseInvalid(start);
         const std::uint32_t v = t1 << 18 | t2 << 12 | t3 << 6 | t4;
         m_out[m_written++] = static_cast<unsigned char>(v >> 16);
         if (bytes >= 2)
@@ -120,19 +115,33 @@ private:
     }
 
     // An uneven count of characters is reported first, as if it had been counted before decoding.
-    // Decoding stopped at start, so the text from there on is still intact.
-    [[noreturn]] void RaiseInvalid(std::size_t start, std::size_t invalid) const {
+    // Decoding stopped at start, so the text from there on is still intact. The place is found
+    // here, away from the decoding loop, which it would slow down: the first character of the group
+    // at start whose value would reach an output byte and that is outside the alphabet.
+    [[noreturn, gnu::cold, gnu::noinline]] void RaiseInvalid(std::size_t start) const {
         if (m_skipBlanks) {
             const auto remaining = static_cast<std::size_t>(
                 std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
             if (const std::size_t left = (m_groups * 4 + remaining) % 4; left != 0)
                 RaiseUnevenEnd(left);
         }
+        std::size_t at[4];
+        for (std::size_t got = 0, i = start; got < 4; ++i)
+            if (!(m_skipBlanks && IsSkippedBlank(m_text[i])))
+                at[got++] = i;
+        const auto outside = [this](std::size_t i) {
+            return m_lookups.values[static_cast<unsigned char>(m_text[i])] == kNotInAlphabet;
+        };
+        const int bytes = m_text[at[2]] == m_fillChar ? 1 : m_text[at[3]] == m_fillChar ? 2 : 3;
+        const std::size_t invalid = outside(at[0])                 ? at[0]
+                                    : outside(at[1])               ? at[1]
+                                    : bytes >= 2 && outside(at[2]) ? at[2]
+                                                                   : at[3];
         throw EIdException(kInvalid, static_cast<std::int64_t>(invalid), 1);
     }
 
     // The last `left` characters that are not blanks form the incomplete group.
-    [[noreturn]] void RaiseUnevenEnd(std::size_t left) const {
+    [[noreturn, gnu::cold, gnu::noinline]] void RaiseUnevenEnd(std::size_t left) const {
         std::size_t first = m_length, last = 0;
         for (std::size_t found = 0; found < left;) {
             if (IsSkippedBlank(m_text[--first]))

@@ -55,7 +55,7 @@ constexpr std::int64_t kBlockBytes = TIdEncoderUUEBase::kLineBytes * 1024;
 
 // Gathered groups are decoded in chunks of about this many characters, so that the lines whose
 // groups are pending stay few.
-constexpr std::size_t kDecodeChunk = 16 * 1024;
+constexpr std::size_t kDecodeChunk = 64 * 1024;
 
 } // namespace
 

@@ -119,8 +119,8 @@ TEST(DecodePlace, TheEngineWithoutBlanksPlacesTheCharactersPastTheLastGroup) {
 std::vector<TPrefix> LinePrefixes(TIdEncoder& encoder) {
     return {
         {"alone", ""},
-        {"behind 20000 bytes of lines", encoder.EncodeText(RandomBytes(20000, 2)) + "\r\n"},
-        {"behind short lines", Repeat("M\r\n", 400)}, // each counts 45 bytes and has none
+        {"behind 100000 bytes of lines", encoder.EncodeText(RandomBytes(100000, 2)) + "\r\n"},
+        {"behind short lines", Repeat("M\r\n", 1500)}, // each counts 45 bytes and has none
     };
 }
 
