@@ -140,11 +140,12 @@ private:
         throw EIdException(kInvalid, static_cast<std::int64_t>(invalid), 1);
     }
 
-    // The last `left` characters that are not blanks form the incomplete group.
+    // The last `left` characters that are not skipped form the incomplete group.
     [[noreturn, gnu::cold, gnu::noinline]] void RaiseUnevenEnd(std::size_t left) const {
         std::size_t first = m_length, last = 0;
         for (std::size_t found = 0; found < left;) {
-            if (IsSkippedBlank(m_text[--first]))
+            --first;
+            if (m_skipBlanks && IsSkippedBlank(m_text[first]))
                 continue;
             if (found++ == 0)
                 last = first;
