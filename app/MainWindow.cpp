@@ -6,6 +6,7 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "ui/Application.h"
 #include "ui/SystemMenu.h"
 
 #include <QStringList>
@@ -57,11 +58,24 @@ void TForm1::ButClick(QObject*) {
     for (const Method& method : methods) {
         if (method.code != MethodCode)
             continue;
-        // The encoder reads the field's text in place; the decoder works in a copy of its own.
+        // The encoder reads the field's text in place; the decoder works in a copy of its own, so
+        // the place of its error is a byte offset in the field's text.
         const std::string& text = FieldONE->Text();
-        FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text));
+        try {
+            FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text));
+        } catch (const EIdException& error) {
+            if (!error.HasPlace())
+                throw;
+            ReportDecodingError(error);
+        }
         return;
     }
+}
+
+void TForm1::ReportDecodingError(const EIdException& error) {
+    Application->ShowException(error.Message());
+    FieldONE->SelectBytes(static_cast<std::size_t>(error.Offset()), static_cast<std::size_t>(error.Length()));
+    FieldONE->setFocus();
 }
 
 void TForm1::SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+class EIdException;
 class TIdEncoderMIME;
 class TIdDecoderMIME;
 class TIdEncoderUUE;
@@ -165,6 +166,9 @@ private:
     // A radio button's handler: takes the code if checked, unchecks the other group, sets But's caption.
     void SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
                       const QString& butCaption);
+    // Reports a decoding error that knows its place in FieldONE's text as any error is reported,
+    // then selects that place in FieldONE so that it can be seen and typed over.
+    void ReportDecodingError(const EIdException& error);
     // Reads a text file into FieldONE by assignment (equal text runs no handler).
     void LoadIntoFieldONE(const QString& path);
     // Shows dialog and writes field's whole text to the chosen file.

@@ -3,6 +3,7 @@
 #include "cli/Descriptors.h"
 #include "cli/Methods.h"
 #include "cli/Pieces.h"
+#include "cli/TextPlace.h"
 #include "codecs/kernels/KernelFamily.h"
 #include "core/AnsiCodePage.h"
 
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
         return UsageError();
     try {
         Run(*command);
+    } catch (const ECodecErrorAt& e) {
+        return Fail(PlacedMessage(command->path ? command->path : "-", e));
     } catch (const ECodecErrorLeftOutput& e) {
         Fail(e.what());
         return Fail(e.WhatStays());

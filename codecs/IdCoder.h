@@ -8,11 +8,26 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// The codecs' exception: a fixed English message and nothing else.
+// The codecs' exception: a fixed English message and, when a decoder raises it, the place in the
+// decoder's text where decoding could not go on: the byte offset of what is wrong there and its
+// length in bytes (at least 1). Encoders' errors have no place.
 class EIdException : public Exception {
 public:
-    using Exception::Exception;
+    explicit EIdException(std::string message) : Exception(std::move(message)) {}
+    EIdException(std::string message, std::int64_t offset, std::int64_t length)
+        : Exception(std::move(message)), m_offset(offset), m_length(length) {}
+
+    bool HasPlace() const noexcept { return m_offset >= 0; }
+    // -1 without a place.
+    std::int64_t Offset() const noexcept { return m_offset; }
+    // 0 without a place.
+    std::int64_t Length() const noexcept { return m_length; }
+
+private:
+    std::int64_t m_offset = -1;
+    std::int64_t m_length = 0;
 };
 
 class TIdBaseComponent : public TComponent {

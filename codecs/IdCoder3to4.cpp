@@ -25,8 +25,13 @@ void EncodeGroups(const unsigned char* in, std::size_t length, char* out, const 
     }
 }
 
-[[noreturn]] void RaiseUneven() {
-    throw EIdException("Uneven size in DecodeToStream.");
+constexpr const char* kUneven = "Uneven size in DecodeToStream.";
+constexpr const char* kInvalid = "Invalid character in DecodeToStream.";
+
+// An uneven size is placed on the group left incomplete at the end: from its first character to
+// its last, blanks between them included.
+[[noreturn]] void RaiseUneven(std::size_t first, std::size_t last) {
+    throw EIdException(kUneven, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last - first + 1));
 }
 
 // One decoding pass over a text, in place: the kernel takes the plain stretches, the scalar code
@@ -87,7 +92,7 @@ private:
         if (got == 0)
             return false;
         if (got < 4)
-            RaiseUneven();
+            RaiseUnevenEnd(static_cast<std::size_t>(got));
         const auto& values = m_lookups.values;
         const std::uint32_t t1 = values[static_cast<unsigned char>(g[0])];
         const std::uint32_t t2 = values[static_cast<unsigned char>(g[1])];
@@ -109,15 +114,42 @@ private:
     }
 
     // An uneven count of characters is reported first, as if it had been counted before decoding.
-    // Decoding stopped at start, so the text from there on is still intact.
-    [[noreturn]] void RaiseInvalid(std::size_t start) const {
+    // Decoding stopped at start, so the text from there on is still intact. The place is found
+    // here, away from the decoding loop, which it would slow down: the first character of the group
+    // at start whose value would reach an output byte and that is outside the alphabet.
+    [[noreturn, gnu::cold, gnu::noinline]] void RaiseInvalid(std::size_t start) const {
         if (m_skipBlanks) {
             const auto remaining = static_cast<std::size_t>(
                 std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
-            if ((m_groups * 4 + remaining) % 4 != 0)
-                RaiseUneven();
+            if (const std::size_t left = (m_groups * 4 + remaining) % 4; left != 0)
+                RaiseUnevenEnd(left);
         }
-        throw EIdException("Invalid character in DecodeToStream.");
+        std::size_t at[4];
+        for (std::size_t got = 0, i = start; got < 4; ++i)
+            if (!(m_skipBlanks && IsSkippedBlank(m_text[i])))
+                at[got++] = i;
+        const auto outside = [this](std::size_t i) {
+            return m_lookups.values[static_cast<unsigned char>(m_text[i])] == kNotInAlphabet;
+        };
+        const int bytes = m_text[at[2]] == m_fillChar ? 1 : m_text[at[3]] == m_fillChar ? 2 : 3;
+        const std::size_t invalid = outside(at[0])                 ? at[0]
+                                    : outside(at[1])               ? at[1]
+                                    : bytes >= 2 && outside(at[2]) ? at[2]
+                                                                   : at[3];
+        throw EIdException(kInvalid, static_cast<std::int64_t>(invalid), 1);
+    }
+
+    // The last `left` characters that are not skipped form the incomplete group.
+    [[noreturn, gnu::cold, gnu::noinline]] void RaiseUnevenEnd(std::size_t left) const {
+        std::size_t first = m_length, last = 0;
+        for (std::size_t found = 0; found < left;) {
+            --first;
+            if (m_skipBlanks && IsSkippedBlank(m_text[first]))
+                continue;
+            if (found++ == 0)
+                last = first;
+        }
+        RaiseUneven(first, last);
     }
 
     char* m_text;
@@ -242,8 +274,8 @@ std::array<std::uint8_t, 3> TIdDecoder4to3::DecodeGroup(char c1, char c2, char c
 }
 
 void TIdDecoder4to3::DecodeToStream(std::string text, TStream& dest) {
-    if (text.size() % 4 != 0)
-        RaiseUneven();
+    if (const std::size_t left = text.size() % 4; left != 0)
+        RaiseUneven(text.size() - left, text.size() - 1);
     const std::size_t produced = DecodeInPlace(text.data(), text.size());
     WriteDecoded(std::move(text), produced, dest);
 }

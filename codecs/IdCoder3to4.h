@@ -74,9 +74,10 @@ private:
 // Every four characters become three bytes; a pad character in position 3 or 4 shortens its group.
 class TIdDecoder4to3 : public TIdDecoder {
 public:
-    // Raises "Uneven size in DecodeToStream." when the length is not a multiple of 4, and
-    // "Invalid character in DecodeToStream." when a character outside the alphabet would reach an
-    // output byte; writes nothing in either case.
+    // Raises "Uneven size in DecodeToStream." when the length is not a multiple of 4 (placed on
+    // the characters past the last group of four), and "Invalid character in DecodeToStream." when
+    // a character outside the alphabet would reach an output byte (placed on the first such
+    // character of the first group that has one); writes nothing in either case.
     void DecodeToStream(std::string text, TStream& dest) override;
 
     std::array<std::uint8_t, 3> DecodeGroup(char c1, char c2, char c3, char c4) const;
@@ -103,7 +104,9 @@ protected:
 
     // The same, except that CR, LF, TAB and space are skipped wherever they stand and length may be
     // anything: only the other characters are grouped, and when their count is not a multiple of 4
-    // it raises "Uneven size in DecodeToStream." (before any "Invalid character").
+    // it raises "Uneven size in DecodeToStream." (before any "Invalid character"), placed on the
+    // group left incomplete at the end: from its first character to its last, blanks between them
+    // included.
     std::size_t DecodeInPlaceSkippingBlanks(char* text, std::size_t length) const;
 
     // Writes the first `produced` bytes of text to dest with one exact write, nothing when there

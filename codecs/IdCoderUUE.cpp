@@ -63,6 +63,10 @@ constexpr std::size_t LinesLength(std::size_t length) {
            (rest > 0 ? 1 + TIdEncoder3to4::EncodedLength(rest) + 2 : 0);
 }
 
+// Gathered groups are decoded in chunks of about this many characters, so that the lines whose
+// groups are pending stay few.
+constexpr std::size_t kDecodeChunk = 64 * 1024;
+
 } // namespace
 
 std::string TIdEncoderUUEBase::Encode(TStream& source, std::int32_t count) {
@@ -163,46 +167,59 @@ void TIdDecoderUUE::DecodeToStream(std::string text, TStream& dest) {
 void TIdDecoderUUEBase::DecodeLines(std::string text, TStream& dest, bool spacesAreZero) const {
     const char zero = ZeroCharacter();
     LineBreaks breaks(text);
-    // The groups of all lines are gathered at the front of the text's own buffer, behind the part
-    // still to be read, and decoded together so that the output is written once. Only a line
-    // shorter than its count can make them overtake that part: from such a line on they are
-    // gathered in a buffer of their own.
-    std::size_t gathered = 0;
+    // The groups of the lines are gathered at the front of the text's own buffer, behind the part
+    // still to be read, and decoded there a chunk at a time, so that the output is written once and
+    // a failure can still be traced to its line. Only a line shorter than its count can make them
+    // overtake that part: from such a line on they are gathered in a buffer of their own.
+    TGatheredGroups gathered;
     std::string spill;
     bool spilled = false;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t lineEnd = breaks.Next(start);
         const std::size_t next = lineEnd + LineBreakLength(text, lineEnd);
         const std::string_view line(text.data() + start, lineEnd - start);
+        const std::size_t lineStart = start;
         start = next;
         if (IsBlankLine(line) || IsFramingLine(line))
             continue;
         const std::uint8_t count = LineByteCount(line[0], spacesAreZero);
+        if (count == kNotInAlphabet) {
+            // A failing character of a line before this one comes first, as it stands first.
+            DecodeGathered(spilled ? spill : text, gathered);
+            throw EIdException("Invalid character in DecodeToStream.", static_cast<std::int64_t>(lineStart), 1);
+        }
         const std::size_t length = (count + 2u) / 3 * 4;
-        if (!spilled && gathered + length > next) {
-            spill.assign(text, 0, gathered);
+        if (length == 0)
+            continue;
+        if (!spilled && gathered.End() + length > next) {
+            spill.assign(text, 0, gathered.End());
             spilled = true;
         }
-        char* groups = text.data() + gathered;
-        if (spilled) {
-            spill.resize(spill.size() + length);
-            groups = spill.data() + spill.size() - length;
-        } else {
-            gathered += length;
-        }
-        WriteLineGroups(line, count, spacesAreZero, zero, groups);
+        std::string& buffer = spilled ? spill : text;
+        if (spilled)
+            spill.resize(gathered.End() + length);
+        WriteLineGroups(line, count, spacesAreZero, zero, buffer.data() + gathered.End());
+        gathered.Add(length, lineStart + 1, std::min(length, line.size() - 1));
+        if (gathered.Pending() >= kDecodeChunk)
+            DecodeGathered(buffer, gathered);
     }
-    std::string& groups = spilled ? spill : text;
-    const std::size_t produced = DecodeInPlace(groups.data(), spilled ? spill.size() : gathered);
-    WriteDecoded(std::move(groups), produced, dest);
+    std::string& buffer = spilled ? spill : text;
+    DecodeGathered(buffer, gathered);
+    WriteDecoded(std::move(buffer), gathered.Decoded(), dest);
+}
+
+void TIdDecoderUUEBase::DecodeGathered(std::string& buffer, TGatheredGroups& gathered) const {
+    try {
+        gathered.MarkDecoded(DecodeInPlace(buffer.data() + gathered.Decoded(), gathered.Pending()));
+    } catch (const EIdException& e) {
+        const std::size_t at = gathered.TextOffset(static_cast<std::size_t>(e.Offset()));
+        throw EIdException(e.Message(), static_cast<std::int64_t>(at), 1);
+    }
 }
 
 std::uint8_t TIdDecoderUUEBase::LineByteCount(char lengthChar, bool spacesAreZero) const {
     const auto code = static_cast<unsigned char>(spacesAreZero && lengthChar == ' ' ? '`' : lengthChar);
-    const std::uint8_t count = code >= 1 && code <= 127 ? DecodeTable()[code - 1] : kNotInAlphabet;
-    if (count == kNotInAlphabet)
-        throw EIdException("Invalid character in DecodeToStream.");
-    return count;
+    return code >= 1 && code <= 127 ? DecodeTable()[code - 1] : kNotInAlphabet;
 }
 
 // Writes the groups that the line's count asks for: the line's own characters, the character for 0

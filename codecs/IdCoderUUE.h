@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "codecs/GatheredGroups.h"
 #include "codecs/IdCoder3to4.h"
 
 #include <cstddef>
@@ -45,8 +46,9 @@ public:
     // Each other line yields the count its length character gives: groups missing at the line's end
     // are filled with the character for 0 and the pad positions with FillChar; characters after
     // them are ignored. Raises "Invalid character in DecodeToStream." for a length character, or a
-    // character whose value reaches an output byte, outside the alphabet; writes nothing then, and
-    // otherwise all bytes with one write.
+    // character whose value reaches an output byte, outside the alphabet, placed on the first such
+    // character in the text (a character the line lacks: on its length character); writes nothing
+    // then, and otherwise all bytes with one write.
     void DecodeToStream(std::string text, TStream& dest) override;
 
 protected:
@@ -56,8 +58,10 @@ protected:
     void DecodeLines(std::string text, TStream& dest, bool spacesAreZero) const;
 
 private:
+    // The count a length character gives, kNotInAlphabet for one outside the alphabet.
     std::uint8_t LineByteCount(char lengthChar, bool spacesAreZero) const;
     void WriteLineGroups(std::string_view line, std::uint8_t count, bool spacesAreZero, char zero, char* groups) const;
+    void DecodeGathered(std::string& buffer, TGatheredGroups& gathered) const;
     char ZeroCharacter() const;
 };
 

@@ -2,8 +2,8 @@
 // libFuzzer target for one coder. Built once per method and direction:
 //   VODUVI_FUZZ_METHOD  the method name ("base64", "uue", "xxe", "qp")
 //   VODUVI_FUZZ_ENCODE  1: every input must survive encode then decode unchanged;
-//                       0: decoding any input either succeeds or raises EIdException;
-//                          sanitizers catch the rest.
+//                       0: decoding any input either succeeds or raises EIdException placed
+//                          within the input; sanitizers catch the rest.
 #include "cli/Methods.h"
 
 #include <cstddef>
@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #else
     try {
         coders.decoder->DecodeText(input);
-    } catch (const EIdException&) {
+    } catch (const EIdException& e) {
+        if (!e.HasPlace() || e.Length() < 1 || e.Offset() + e.Length() > static_cast<std::int64_t>(size))
+            std::abort();
     }
 #endif
     return 0;

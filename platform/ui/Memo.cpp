@@ -60,6 +60,10 @@ void TMemo::SelectAll() {
     m_view->selectAll();
 }
 
+void TMemo::SelectBytes(std::size_t start, std::size_t length) {
+    m_view->setSelection(start + length, start);
+}
+
 bool TMemo::CanUndo() const {
     return m_view->canUndo();
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <string>
 
 class AnsiCodePage;
@@ -44,6 +45,9 @@ public:
     // Characters selected on screen (a CR LF counts as one).
     int SelLength() const;
     void SelectAll();
+    // Selects length bytes of Text() from start, the caret at start, and scrolls the caret's line
+    // into view.
+    void SelectBytes(std::size_t start, std::size_t length);
     bool CanUndo() const;
     void Undo();
     void CutToClipboard();

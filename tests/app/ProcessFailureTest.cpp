@@ -26,6 +26,8 @@ public:
         m_fail();
         return {};
     }
+    // The window's EncodeText writes straight into its result through this one.
+    void EncodeTextInto(std::string_view, std::string&) override { m_fail(); }
 
 private:
     Failure m_fail;

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The running voduvi as a screen reader meets it, through AT-SPI: finds the controls by role and
 # name, reads what is typed into the upper field, presses Process through its action, reads the
-# lower field, and walks every window with the keyboard alone (Tab, the menu bar's Alt, a
-# drop-down button's Down), checking that Tab reaches every control that can take the focus;
+# lower field, decodes a text with a stray character and reads the place the upper field selects
+# after the error report, walks every window with the keyboard alone (Tab, the menu bar's Alt, a
+# drop-down button's Down), checking that Tab reaches every control that can take the focus; and
 # decodes a KOI8-R text and reads it once that code page is chosen in the settings dialog.
 # Keys are pressed with xdotool, as a person presses them.
 import base64
@@ -18,6 +19,9 @@ TYPED = 'Hello, Voduvi!'
 ENCODED = 'SGVsbG8sIFZvZHV2aSE='
 DECODING_PROMPT = 'Введите или откройте текст для дешифрования...'
 KOI8_TEXT = 'Привет, мир! Это текст в KOI8-R.'
+# The stray "!" starts the fourth group of four: it is character 12.
+STRAY = 'SGVsbG8sIFZv!HV2aSE='
+STRAY_AT = 12
 
 events = []
 
@@ -237,6 +241,39 @@ def work_mode_from_the_toolbar(main):
     print('the work menu switched to decryption from the keyboard')
 
 
+def decoding_error_selects_the_place(main):
+    """In the decryption mode: a text with a stray character, Process pressed through its action,
+    the error report dismissed with Enter; then the upper field has the stray character selected,
+    the caret before it, and has told so."""
+    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    key('ctrl+a')
+    subprocess.run(['xdotool', 'type', '--delay', '30', STRAY], check=True)
+    wait_for(lambda: text_of(upper) == STRAY, 'the typed text in the upper field (it reads "%s")' % text_of(upper))
+    events.clear()
+    pyatspi.Registry.registerEventListener(on_event, 'object:text-selection-changed')
+    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать')
+    action = process.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+    report = window('Voduvi')
+    if not any(a.name == 'Invalid character in DecodeToStream.' for a in descendants(report)):
+        fail('the error report says %s' % [a.name for a in descendants(report) if a.name])
+    key('Return')
+    wait_for(lambda: not has(report, pyatspi.STATE_SHOWING), 'the error report to close')
+    text = upper.queryText()
+    wait_for(lambda: text.getNSelections() == 1, 'a selection in the upper field')
+    selection = tuple(text.getSelection(0))
+    if selection != (STRAY_AT, STRAY_AT + 1) or text.caretOffset != STRAY_AT:
+        fail('the upper field selects %s with the caret at %d, not (%d, %d) with the caret at %d'
+             % (selection, text.caretOffset, STRAY_AT, STRAY_AT + 1, STRAY_AT))
+    if not has(upper, pyatspi.STATE_FOCUSED):
+        fail('the upper field does not have the focus after the report, %s has' % describe(focused(main)))
+    wait_for(lambda: any(kind == 'object:text-selection-changed' and source == DECODING_PROMPT
+                         for kind, source, _ in events), 'the upper field to report its selection')
+    pyatspi.Registry.deregisterEventListener(on_event, 'object:text-selection-changed')
+    print('after the error report the upper field selects %s, caret at %d, and reported it' % (selection, STRAY_AT))
+
+
 def code_page_from_the_settings(main):
     """Decodes the Base64 of a KOI8-R text, which shows as Windows-1251 first; choosing KOI8-R in
     the settings dialog by keyboard shows the same bytes as the text they are."""
@@ -276,6 +313,7 @@ def main():
     settings_from_the_menu_bar(main_window)
     about_from_the_toolbar(main_window)
     work_mode_from_the_toolbar(main_window)
+    decoding_error_selects_the_place(main_window)
     code_page_from_the_settings(main_window)
 
 
