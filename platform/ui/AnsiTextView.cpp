@@ -429,7 +429,8 @@ void AnsiTextView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_blinkTimer.stop();
     m_caretShown = false;
-    update();
+    update();             // the frame
+    viewport()->update(); // the caret is painted on the viewport, not on the frame
 }
 
 void AnsiTextView::restartCaretBlink() {

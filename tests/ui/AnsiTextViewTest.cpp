@@ -42,6 +42,7 @@ private slots:
     void contextMenuIsForwarded();
     void droppedTextIsAnEdit();
     void caretStaysVisibleWhileMoving();
+    void caretIsWipedWhenTheFocusLeaves();
     void anotherCodePageWrapsAndGoesByItsOwnCharacters();
 
 private:
@@ -383,6 +384,44 @@ bool AnsiTextViewTest::dragAndDrop(QMimeData* data, QPoint at) {
     QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     return drop.isAccepted();
+}
+
+namespace {
+
+// Counts the paint events that a widget gets.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void AnsiTextViewTest::caretIsWipedWhenTheFocusLeaves() {
+    // The caret is painted on the viewport: leaving the field must repaint it there, or a caret
+    // stays drawn in a field that no longer has the focus.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new AnsiTextView(&window);
+    auto* other = new AnsiTextView(&window);
+    layout->addWidget(view);
+    layout->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::qWait(50); // let the focus-in repaint pass
+    PaintCounter paints;
+    view->viewport()->installEventFilter(&paints);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QTRY_VERIFY(paints.count > 0);
 }
 
 void AnsiTextViewTest::caretStaysVisibleWhileMoving() {
