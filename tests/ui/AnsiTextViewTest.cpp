@@ -414,11 +414,11 @@ void AnsiTextViewTest::caretIsWipedWhenTheFocusLeaves() {
     layout->addWidget(other);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    view->setFocus();
-    QTRY_VERIFY(view->hasFocus());
-    QTest::qWait(50); // let the focus-in repaint pass
     PaintCounter paints;
     view->viewport()->installEventFilter(&paints);
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus() && paints.count > 0); // the focus-in repaint has passed
+    paints.count = 0;
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
     QTRY_VERIFY(paints.count > 0);
