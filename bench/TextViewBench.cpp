@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
-// another code page (KOI8-R): AnsiTextView against a plain word-wrapping QPlainTextEdit (the
-// "before" figures). Runs offscreen unless QT_QPA_PLATFORM
+// another code page (KOI8-R; from UTF-8, Windows-1251): AnsiTextView in Windows-1251 and in UTF-8
+// (Base64-like text, and Cyrillic words of two-byte letters) against a plain word-wrapping
+// QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
 //   TextViewBench            the figures
@@ -35,10 +36,14 @@ namespace {
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 
-enum class Shape { UnbrokenLine, Lines76 };
+enum class Shape { UnbrokenLine, Lines76, Utf8Words };
 
 std::string makeText(std::size_t size, Shape shape) {
-    return MakeBase64LikeText(size, shape == Shape::Lines76);
+    return shape == Shape::Utf8Words ? MakeUtf8BenchText(size) : MakeBase64LikeText(size, shape == Shape::Lines76);
+}
+
+const char* shapeName(Shape shape) {
+    return shape == Shape::UnbrokenLine ? "one line" : shape == Shape::Lines76 ? "76 cols" : "words";
 }
 
 double residentMiB() {
@@ -85,6 +90,7 @@ public:
 class AnsiField : public Field {
 public:
     AnsiField() { m_view.setFont(fieldFont()); }
+    explicit AnsiField(const AnsiCodePage& codePage) : m_view(codePage) { m_view.setFont(fieldFont()); }
     QWidget* widget() override { return &m_view; }
     QWidget* viewport() override { return m_view.viewport(); }
     void setText(const std::string& bytes) override { m_view.setText(bytes); }
@@ -121,7 +127,7 @@ private:
     QPlainTextEdit m_edit;
 };
 
-Figures measure(Field& field, const std::string& text) {
+Figures measure(Field& field, const std::string& text, const AnsiCodePage& other) {
     Figures figures;
     QWidget* widget = field.widget();
     QWidget* viewport = field.viewport();
@@ -141,8 +147,7 @@ Figures measure(Field& field, const std::string& text) {
     figures.selectAll = timed(viewport, [&] { field.selectAll(); });
     figures.copy = timed(viewport, [&] { field.copy(); });
     figures.paste = timed(viewport, [&] { field.paste(); });
-    const AnsiCodePage koi8 = AnsiCodePage::Load("KOI8-R");
-    figures.codePage = timed(viewport, [&] { field.showIn(koi8); });
+    figures.codePage = timed(viewport, [&] { field.showIn(other); });
     return figures;
 }
 
@@ -154,17 +159,28 @@ void printRow(const char* name, const char* shape, std::size_t size, const Figur
     std::fflush(stdout);
 }
 
-template <typename FieldType> void run(const char* name, Shape shape, std::size_t size) {
+const AnsiCodePage& koi8() {
+    static const AnsiCodePage page = AnsiCodePage::Load("KOI8-R");
+    return page;
+}
+
+const AnsiCodePage& utf8() {
+    static const AnsiCodePage page = AnsiCodePage::Load("UTF-8");
+    return page;
+}
+
+template <typename FieldType, typename... CodePage>
+void run(const char* name, Shape shape, std::size_t size, const AnsiCodePage& other, const CodePage&... codePage) {
     const std::string text = makeText(size, shape);
     Figures figures;
     {
-        FieldType field;
-        figures = measure(field, text);
+        FieldType field(codePage...);
+        figures = measure(field, text, other);
     }
     QGuiApplication::clipboard()->clear();
     QCoreApplication::processEvents();
     malloc_trim(0);
-    printRow(name, shape == Shape::UnbrokenLine ? "one line" : "76 cols", size, figures);
+    printRow(name, shapeName(shape), size, figures);
 }
 
 int showWindow(QApplication& app) {
@@ -199,16 +215,19 @@ int main(int argc, char** argv) {
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
     std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
-                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "KOI8-R", "RSS MiB");
+                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "other CP", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
-            run<AnsiField>("AnsiTextView", shape, size);
+            run<AnsiField>("AnsiTextView", shape, size, koi8());
+    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words})
+        for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+            run<AnsiField>("... in UTF-8", shape, size, ByteCharMap::windows1251(), utf8());
     if (option == "--after")
         return 0;
     // The plain text edit wraps a long line in quadratic time: only the sizes it finishes soon.
     for (const std::size_t size : {64 * KiB, 256 * KiB})
-        run<PlainField>("QPlainTextEdit", Shape::UnbrokenLine, size);
+        run<PlainField>("QPlainTextEdit", Shape::UnbrokenLine, size, koi8());
     for (const std::size_t size : {64 * KiB, 1 * MiB})
-        run<PlainField>("QPlainTextEdit", Shape::Lines76, size);
+        run<PlainField>("QPlainTextEdit", Shape::Lines76, size, koi8());
     return 0;
 }
