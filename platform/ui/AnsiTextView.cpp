@@ -162,8 +162,9 @@ void AnsiTextView::undo() {
     const QString removed = textForAccessibility(next.pos, next.removed);
     const ByteEditBuffer::Change change = m_buffer.undo();
     afterChange(change, removed);
-    // The restored bytes come back selected, as a classic edit control shows them.
-    m_cursor.placeAfterEdit(change.pos, change.pos + change.inserted);
+    // The restored bytes come back selected, as a classic edit control shows them (in UTF-8 from
+    // and to whole characters: the edit may have been made in another code page).
+    m_cursor.select(cursorText(), change.pos, change.pos + change.inserted);
     caretMoved();
     emit userEdited();
 }
@@ -243,7 +244,8 @@ void AnsiTextView::afterChange(const ByteEditBuffer::Change& change, const QStri
     m_offsets.forgetFrom(change.pos);
     m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
     reportTextChange(change.pos, removed, change.inserted);
-    const std::size_t end = change.pos + change.inserted;
+    // Removing bytes can join a UTF-8 sequence around the caret; it goes to the joined character's start.
+    const std::size_t end = wholePosition(m_buffer.text(), change.pos + change.inserted, m_chars.encoding());
     m_cursor.placeAfterEdit(end, end);
     updateScrollBar();
     caretMoved();

@@ -469,6 +469,20 @@ void AnsiTextViewTest::utf8CharactersAreWholeForTypingAndEditing() {
     QTest::keyClick(m_view.get(), Qt::Key_Backspace);
     QCOMPARE(m_view->text(), "az\xF0\x9F\x98\x80"s); // the stand-in goes as one byte
 
+    // Deleting what stood between a lead byte and its continuation byte joins them into one
+    // character, and the caret goes before it.
+    m_view->setText("\xD0"
+                    "A\x9F");
+    m_view->setCursorPosition(2);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "\xD0\x9F"s);
+    QCOMPARE(m_view->cursorPosition(), 0u);
+    m_view->undo();
+    QCOMPARE(m_view->text(), "\xD0"
+                             "A\x9F"s);
+    QCOMPARE(m_view->selectionStart(), 1u);
+    QCOMPARE(m_view->selectionEnd(), 2u);
+
     // The box of a stand-in and of a character of several bytes is one box.
     m_view->setText("\xD0\x9F\x80");
     QVERIFY(m_view->characterRect(0).width() > 1);
