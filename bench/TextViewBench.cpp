@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
 // another code page (KOI8-R; from UTF-8, Windows-1251): AnsiTextView in Windows-1251 and in UTF-8
-// (Base64-like text, and Cyrillic words of two-byte letters) against a plain word-wrapping
+// (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
+// stand-ins for bytes that are not UTF-8) against a plain word-wrapping
 // QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
@@ -25,6 +26,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -36,14 +38,33 @@ namespace {
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 
-enum class Shape { UnbrokenLine, Lines76, Utf8Words };
+enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes };
+
+// Bytes 1 to 255 (a NUL would end the text), the same on every run.
+std::string makeRandomBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(1 + (state >> 16) % 255);
+    }
+    return bytes;
+}
 
 std::string makeText(std::size_t size, Shape shape) {
-    return shape == Shape::Utf8Words ? MakeUtf8BenchText(size) : MakeBase64LikeText(size, shape == Shape::Lines76);
+    switch (shape) {
+    case Shape::Utf8Words:
+        return MakeUtf8BenchText(size);
+    case Shape::RandomBytes:
+        return makeRandomBytes(size);
+    default:
+        return MakeBase64LikeText(size, shape == Shape::Lines76);
+    }
 }
 
 const char* shapeName(Shape shape) {
-    return shape == Shape::UnbrokenLine ? "one line" : shape == Shape::Lines76 ? "76 cols" : "words";
+    const char* const names[] = {"one line", "76 cols", "words", "bytes"};
+    return names[static_cast<int>(shape)];
 }
 
 double residentMiB() {
@@ -219,7 +240,7 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("AnsiTextView", shape, size, koi8());
-    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words})
+    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words, Shape::RandomBytes})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("... in UTF-8", shape, size, ByteCharMap::windows1251(), utf8());
     if (option == "--after")

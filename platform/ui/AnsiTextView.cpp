@@ -273,7 +273,7 @@ void AnsiTextView::applyFont() {
     m_characterGlyphs.clear();
     if (m_chars.encoding() == FieldEncoding::Utf8) {
         m_standInFont = m_rawFont;
-        m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.6));
+        m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
         const QList<quint32> hex = m_standInFont.glyphIndexesForString(QString::fromLatin1(hexDigits));
         const QList<QPointF> hexAdvances = m_standInFont.advancesForGlyphIndexes(hex);
         m_hexAdvance = 0;
