@@ -157,8 +157,8 @@ void benchField(TForm1& form, std::size_t size, Shape shape) {
                 shape == Shape::Words     ? "words"
                 : shape == Shape::Lines76 ? "76 cols"
                                           : "one line",
-                sizeName(size).c_str(), load, typeAtEnd, typeAtStart, pageDown, ctrlEnd,
-                selectAll, copy, paste, perByteLoaded, perByteAtEnd);
+                sizeName(size).c_str(), load, typeAtEnd, typeAtStart, pageDown, ctrlEnd, selectAll, copy, paste,
+                perByteLoaded, perByteAtEnd);
     std::fflush(stdout);
     field->Clear();
     QGuiApplication::clipboard()->clear();
