@@ -163,11 +163,12 @@ QString AnsiTextViewAccessible::textAfterOffset(int offset, QAccessible::TextBou
                                                 int* startOffset, int* endOffset) const {
     if (boundaryType == QAccessible::CharBoundary || boundaryType == QAccessible::LineBoundary) {
         const int count = characterCount();
-        int after = lineAround(offset).second;
-        if (boundaryType == QAccessible::CharBoundary) {
-            int start = 0;
+        // The end of the character or line at offset: a character may be two offsets long.
+        int start = 0, after = 0;
+        if (boundaryType == QAccessible::CharBoundary)
             textAtOffset(offset, boundaryType, &start, &after);
-        }
+        else
+            after = lineAround(offset).second;
         if (after >= count) {
             *startOffset = *endOffset = count;
             return {};
