@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -272,7 +271,6 @@ void AnsiTextView::applyFont() {
     // Tab stops every eight average characters, like a classic edit control.
     metrics.tabStop = toFixed(8 * fontMetrics.averageCharWidth());
     m_characterGlyphs.clear();
-    m_fallbackFonts.clear();
     if (m_chars.encoding() == FieldEncoding::Utf8) {
         m_standInFont = m_rawFont;
         m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
@@ -298,37 +296,13 @@ AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
     const auto known = m_characterGlyphs.find(codePoint);
     if (known != m_characterGlyphs.end())
         return known->second;
-    const QString character = QString::fromUcs4(&codePoint, 1);
-    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(character);
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
     Glyph glyph;
-    if (!glyphs.isEmpty() && glyphs.first() != 0) {
+    if (!glyphs.isEmpty()) {
         glyph.index = glyphs.first();
         glyph.advance = toFixed(m_rawFont.advancesForGlyphIndexes({glyph.index}).first().x());
-    } else {
-        glyph = fallbackGlyphOf(character);
     }
     return m_characterGlyphs[codePoint] = glyph;
-}
-
-AnsiTextView::Glyph AnsiTextView::fallbackGlyphOf(const QString& character) const {
-    QTextLayout layout(character, font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    Glyph glyph;
-    if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
-        return glyph; // no font has it: the field's own font shows its missing-glyph box
-    const QRawFont fallback = runs.first().rawFont();
-    glyph.index = runs.first().glyphIndexes().first();
-    glyph.advance = toFixed(fallback.advancesForGlyphIndexes({glyph.index}).first().x());
-    if (fallback == m_rawFont)
-        return glyph;
-    const auto known = std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback);
-    glyph.font = static_cast<std::size_t>(known - m_fallbackFonts.begin()) + 1;
-    if (known == m_fallbackFonts.end())
-        m_fallbackFonts.push_back(fallback);
-    return glyph;
 }
 
 void AnsiTextView::relayout() {
@@ -448,20 +422,8 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     const bool enabled = isEnabled();
 
     const bool utf8 = m_chars.encoding() == FieldEncoding::Utf8;
-    // Glyphs by font (the field's own, then the fallbacks), plain and selected.
-    struct GlyphList {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-    };
-    std::vector<std::array<GlyphList, 2>> runs(1);
-    const auto add = [&runs](std::size_t font, bool selected, quint32 glyph, QPointF position) {
-        if (font >= runs.size())
-            runs.resize(font + 1);
-        runs[font][selected].glyphs.append(glyph);
-        runs[font][selected].positions.append(position);
-    };
-    QList<quint32> plainHex, selectedHex;
-    QList<QPointF> plainHexPositions, selectedHexPositions;
+    QList<quint32> plainGlyphs, selectedGlyphs, plainHex, selectedHex;
+    QList<QPointF> plainPositions, selectedPositions, plainHexPositions, selectedHexPositions;
     QList<QRectF> plainBoxes, selectedBoxes;
     WrapLayout::Fixed x = 0;
     qreal selectionLeft = -1, selectionRight = -1;
@@ -480,13 +442,14 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         if (byte == '\t')
             continue;
         if (!utf8 || byte < 0x80) {
-            add(0, selected, m_glyphs[byte], QPointF(left, baseline));
+            (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
+            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
         const char32_t codePoint = FieldUtf8::at(text, i - step.length).codePoint;
         if (!FieldUtf8::isStandIn(codePoint)) {
-            const Glyph glyph = glyphOf(codePoint);
-            add(glyph.font, selected, glyph.index, QPointF(left, baseline));
+            (selected ? selectedGlyphs : plainGlyphs).append(glyphOf(codePoint).index);
+            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
         const qreal digitsLeft = left + toPixels(standInPadding) / 2;
@@ -509,22 +472,19 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     if (selectionLeft >= 0)
         painter.fillRect(QRectF(selectionLeft, row.top(), selectionRight - selectionLeft, row.height()),
                          palette().color(group, QPalette::Highlight));
-    const auto drawRun = [&](const QRawFont& rawFont, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+    const auto drawRun = [&](const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
                              QPalette::ColorRole role) {
         if (glyphs.isEmpty())
             return;
         QGlyphRun run;
-        run.setRawFont(rawFont);
+        run.setRawFont(font);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         painter.setPen(palette().color(group, role));
         painter.drawGlyphRun(QPointF(0, 0), run);
     };
-    for (std::size_t font = 0; font < runs.size(); ++font) {
-        const QRawFont& rawFont = font == 0 ? m_rawFont : m_fallbackFonts[font - 1];
-        drawRun(rawFont, runs[font][0].glyphs, runs[font][0].positions, QPalette::Text);
-        drawRun(rawFont, runs[font][1].glyphs, runs[font][1].positions, QPalette::HighlightedText);
-    }
+    drawRun(m_rawFont, plainGlyphs, plainPositions, QPalette::Text);
+    drawRun(m_rawFont, selectedGlyphs, selectedPositions, QPalette::HighlightedText);
     const auto drawBoxes = [&](const QList<QRectF>& boxes, QPalette::ColorRole role) {
         if (boxes.isEmpty())
             return;

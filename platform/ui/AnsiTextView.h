@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -162,16 +161,12 @@ private:
     QRect caretRect() const;
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
-    // The glyph and advance of a UTF-8 character past ASCII, asked of the font once; a character
-    // that the field's font lacks comes from the font that Qt's text layout falls back to.
+    // The glyph and advance of a UTF-8 character past ASCII, asked of the font once.
     struct Glyph {
         quint32 index = 0;
         WrapLayout::Fixed advance = 0;
-        // 0 for the field's own font, else 1 + its place in m_fallbackFonts.
-        std::size_t font = 0;
     };
     Glyph glyphOf(char32_t codePoint) const;
-    Glyph fallbackGlyphOf(const QString& character) const;
 
     CursorText cursorText() const;
     void moveCaret(TextCursor::Move move, bool extend);
@@ -205,7 +200,6 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 256> m_glyphs{};
     mutable std::unordered_map<char32_t, Glyph> m_characterGlyphs;
-    mutable std::vector<QRawFont> m_fallbackFonts;
     // A byte that is not UTF-8 shows as its two hex digits in a smaller font, boxed.
     QRawFont m_standInFont;
     std::array<quint32, 16> m_hexGlyphs{};

@@ -45,7 +45,6 @@ private slots:
     void anotherCodePageWrapsAndGoesByItsOwnCharacters();
     void utf8CharactersAreWholeForTypingAndEditing();
     void bytesThatAreNotUtf8SurviveTheClipboard();
-    void utf8CharactersMissingFromTheFontComeFromAnother();
 
 private:
     void typeUnicode(const QString& text);
@@ -524,21 +523,6 @@ void AnsiTextViewTest::bytesThatAreNotUtf8SurviveTheClipboard() {
     m_view->clear();
     m_view->paste();
     QCOMPARE(m_view->text(), every);
-}
-
-// U+1D400 (a bold A) is in DejaVu Serif but not in the field's DejaVu Sans; U+4E2D is in no font
-// installed here, so it shows as the missing-glyph box. Were there no fallback, both would.
-void AnsiTextViewTest::utf8CharactersMissingFromTheFontComeFromAnother() {
-    m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
-    const auto shown = [&](const std::string& bytes) {
-        m_view->setText(bytes);
-        m_view->clearFocus();
-        return m_view->viewport()->grab().toImage();
-    };
-    const QImage boldA = shown("\xF0\x9D\x90\x80");
-    const QImage missing = shown("\xE4\xB8\xAD");
-    QVERIFY(boldA != missing);
-    QVERIFY(boldA != shown(""));
 }
 
 QTEST_MAIN(AnsiTextViewTest)
