@@ -37,6 +37,31 @@ inline std::string MakeBenchText(std::size_t size) {
     return text;
 }
 
+// MakeBenchText's text in UTF-8 (a Cyrillic letter takes two bytes), cut to `size` bytes at a
+// character's end.
+inline std::string MakeUtf8BenchText(std::size_t size) {
+    std::string text;
+    text.reserve(size + 1);
+    for (const char c : MakeBenchText(size)) {
+        if (text.size() >= size)
+            break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text.push_back(c);
+            continue;
+        }
+        const unsigned codePoint = 0x430 + (byte - 0xE0); // а-я
+        text.push_back(static_cast<char>(0xC0 | codePoint >> 6));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    if (text.size() > size) {
+        text.resize(size - 1);
+        text.push_back(' ');
+    }
+    text.resize(size, ' ');
+    return text;
+}
+
 // Base64-like text, the fields' usual big content: one unbroken line, or MIME lines of 76
 // characters joined by CR LF. Deterministic like MakeBenchText.
 inline std::string MakeBase64LikeText(std::size_t size, bool lines76) {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // How the real main window copes with big texts: Process with each method, from pressing the
 // button until the lower field shows the result, and loading, typing, moving, selecting, copying
-// and pasting in the upper field, for one unbroken line and for 76-column lines. Runs offscreen
-// unless QT_QPA_PLATFORM says otherwise.
+// and pasting in the upper field, for one unbroken line, for 76-column lines and for words. Runs
+// offscreen unless QT_QPA_PLATFORM says otherwise.
 //
-//   MainWindowBench [largest size in KiB, 16384 by default]
+//   MainWindowBench [largest size in KiB, 16384 by default] [code page, Windows-1251 by default]
+//
+// In UTF-8 the plain texts are Cyrillic words of two-byte letters; decoded Base64-like text is
+// mostly bytes that are not UTF-8, each shown as a stand-in.
 #include "app/MainWindow.h"
 #include "ui/Application.h"
 
@@ -13,6 +16,7 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "core/AnsiCodePage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,8 +86,12 @@ std::vector<Method> methods(TForm1& form) {
 // Process on a Windows-1251 text of `size` bytes (for decoding, on that text encoded by the
 // method's own encoder): the whole time from the click until the lower field is painted, and the
 // codec's share measured alone.
+std::string makeWords(std::size_t size) {
+    return AnsiCodePage::Active().IsUtf8() ? MakeUtf8BenchText(size) : MakeBenchText(size);
+}
+
 void benchProcess(TForm1& form, std::size_t size) {
-    const std::string plain = MakeBenchText(size);
+    const std::string plain = makeWords(size);
     for (const Method& method : methods(form)) {
         QTest::mouseClick(method.button, Qt::LeftButton);
         if (MethodCode != method.code) {
@@ -120,8 +128,11 @@ void benchProcess(TForm1& form, std::size_t size) {
 // The upper field with a text of `size` bytes: loading it as opening a file does, typing at its
 // end and its start, moving to the end, scrolling a page, select all, copy, paste over it all;
 // memory as RSS growth per byte of text after loading and after the whole sequence.
-void benchField(TForm1& form, std::size_t size, bool lines) {
-    const std::string text = MakeBase64LikeText(size, lines);
+enum class Shape { UnbrokenLine, Lines76, Words };
+
+void benchField(TForm1& form, std::size_t size, Shape shape) {
+    const std::string text =
+        shape == Shape::Words ? makeWords(size) : MakeBase64LikeText(size, shape == Shape::Lines76);
     TMemo* field = form.FieldONE;
     field->Clear();
     field->setFocus();
@@ -143,8 +154,11 @@ void benchField(TForm1& form, std::size_t size, bool lines) {
     const double paste = timed(field, [&] { field->PasteFromClipboard(); });
     const double perByteAtEnd = (residentMiB() - rssBefore) * MiB / static_cast<double>(size);
     std::printf("%-9s %8s %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %8.1f %8.1f %7.2f %7.2f\n",
-                lines ? "76 cols" : "one line", sizeName(size).c_str(), load, typeAtEnd, typeAtStart, pageDown, ctrlEnd,
-                selectAll, copy, paste, perByteLoaded, perByteAtEnd);
+                shape == Shape::Words     ? "words"
+                : shape == Shape::Lines76 ? "76 cols"
+                                          : "one line",
+                sizeName(size).c_str(), load, typeAtEnd, typeAtStart, pageDown, ctrlEnd, selectAll, copy, paste,
+                perByteLoaded, perByteAtEnd);
     std::fflush(stdout);
     field->Clear();
     QGuiApplication::clipboard()->clear();
@@ -156,6 +170,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2)
+        AnsiCodePage::SetActive(AnsiCodePage::Load(argv[2]));
+    std::printf("Code page: %s\n", AnsiCodePage::Active().Name().c_str());
     TApplication application;
     application.SetTitle(QStringLiteral("Voduvi"));
     TForm1 form;
@@ -177,9 +194,9 @@ int main(int argc, char** argv) {
     std::printf("\nUpper field: ms until painted; memory as RSS growth in bytes per byte of text.\n");
     std::printf("%-9s %8s %8s %8s %8s %8s %8s %9s %8s %8s %7s %7s\n", "text", "size", "load", "type@end", "type@0",
                 "PageDown", "Ctrl+End", "selectAll", "copy", "paste", "mem/N", "mem/N*");
-    for (const bool lines : {false, true})
+    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Words})
         for (const std::size_t size : sizes)
-            benchField(form, size, lines);
+            benchField(form, size, shape);
     std::printf("(* after the whole sequence, with the undo step and the clipboard)\n");
     return 0;
 }

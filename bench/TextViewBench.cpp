@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
-// another code page (KOI8-R): AnsiTextView against a plain word-wrapping QPlainTextEdit (the
-// "before" figures). Runs offscreen unless QT_QPA_PLATFORM
+// another code page (KOI8-R; from UTF-8, Windows-1251): AnsiTextView in Windows-1251 and in UTF-8
+// (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
+// stand-ins for bytes that are not UTF-8) against a plain word-wrapping
+// QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
 //   TextViewBench            the figures
@@ -24,6 +26,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -35,10 +38,33 @@ namespace {
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 
-enum class Shape { UnbrokenLine, Lines76 };
+enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes };
+
+// Bytes 1 to 255 (a NUL would end the text), the same on every run.
+std::string makeRandomBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(1 + (state >> 16) % 255);
+    }
+    return bytes;
+}
 
 std::string makeText(std::size_t size, Shape shape) {
-    return MakeBase64LikeText(size, shape == Shape::Lines76);
+    switch (shape) {
+    case Shape::Utf8Words:
+        return MakeUtf8BenchText(size);
+    case Shape::RandomBytes:
+        return makeRandomBytes(size);
+    default:
+        return MakeBase64LikeText(size, shape == Shape::Lines76);
+    }
+}
+
+const char* shapeName(Shape shape) {
+    const char* const names[] = {"one line", "76 cols", "words", "bytes"};
+    return names[static_cast<int>(shape)];
 }
 
 double residentMiB() {
@@ -85,6 +111,7 @@ public:
 class AnsiField : public Field {
 public:
     AnsiField() { m_view.setFont(fieldFont()); }
+    explicit AnsiField(const AnsiCodePage& codePage) : m_view(codePage) { m_view.setFont(fieldFont()); }
     QWidget* widget() override { return &m_view; }
     QWidget* viewport() override { return m_view.viewport(); }
     void setText(const std::string& bytes) override { m_view.setText(bytes); }
@@ -121,7 +148,7 @@ private:
     QPlainTextEdit m_edit;
 };
 
-Figures measure(Field& field, const std::string& text) {
+Figures measure(Field& field, const std::string& text, const AnsiCodePage& other) {
     Figures figures;
     QWidget* widget = field.widget();
     QWidget* viewport = field.viewport();
@@ -141,8 +168,7 @@ Figures measure(Field& field, const std::string& text) {
     figures.selectAll = timed(viewport, [&] { field.selectAll(); });
     figures.copy = timed(viewport, [&] { field.copy(); });
     figures.paste = timed(viewport, [&] { field.paste(); });
-    const AnsiCodePage koi8 = AnsiCodePage::Load("KOI8-R");
-    figures.codePage = timed(viewport, [&] { field.showIn(koi8); });
+    figures.codePage = timed(viewport, [&] { field.showIn(other); });
     return figures;
 }
 
@@ -154,17 +180,28 @@ void printRow(const char* name, const char* shape, std::size_t size, const Figur
     std::fflush(stdout);
 }
 
-template <typename FieldType> void run(const char* name, Shape shape, std::size_t size) {
+const AnsiCodePage& koi8() {
+    static const AnsiCodePage page = AnsiCodePage::Load("KOI8-R");
+    return page;
+}
+
+const AnsiCodePage& utf8() {
+    static const AnsiCodePage page = AnsiCodePage::Load("UTF-8");
+    return page;
+}
+
+template <typename FieldType, typename... CodePage>
+void run(const char* name, Shape shape, std::size_t size, const AnsiCodePage& other, const CodePage&... codePage) {
     const std::string text = makeText(size, shape);
     Figures figures;
     {
-        FieldType field;
-        figures = measure(field, text);
+        FieldType field(codePage...);
+        figures = measure(field, text, other);
     }
     QGuiApplication::clipboard()->clear();
     QCoreApplication::processEvents();
     malloc_trim(0);
-    printRow(name, shape == Shape::UnbrokenLine ? "one line" : "76 cols", size, figures);
+    printRow(name, shapeName(shape), size, figures);
 }
 
 int showWindow(QApplication& app) {
@@ -199,16 +236,19 @@ int main(int argc, char** argv) {
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
     std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
-                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "KOI8-R", "RSS MiB");
+                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "other CP", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
-            run<AnsiField>("AnsiTextView", shape, size);
+            run<AnsiField>("AnsiTextView", shape, size, koi8());
+    for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words, Shape::RandomBytes})
+        for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+            run<AnsiField>("... in UTF-8", shape, size, ByteCharMap::windows1251(), utf8());
     if (option == "--after")
         return 0;
     // The plain text edit wraps a long line in quadratic time: only the sizes it finishes soon.
     for (const std::size_t size : {64 * KiB, 256 * KiB})
-        run<PlainField>("QPlainTextEdit", Shape::UnbrokenLine, size);
+        run<PlainField>("QPlainTextEdit", Shape::UnbrokenLine, size, koi8());
     for (const std::size_t size : {64 * KiB, 1 * MiB})
-        run<PlainField>("QPlainTextEdit", Shape::Lines76, size);
+        run<PlainField>("QPlainTextEdit", Shape::Lines76, size, koi8());
     return 0;
 }

@@ -30,8 +30,8 @@ struct CodePageItem {
     const char* iconvName;
 };
 constexpr CodePageItem kCodePageItems[] = {
-    {"Windows-1251", ""},         {"KOI8-R", "KOI8-R"},       {"CP866", "CP866"},
-    {"ISO-8859-5", "ISO-8859-5"}, {"Windows-1252", "CP1252"},
+    {"Windows-1251", ""}, {"UTF-8", "UTF-8"},           {"KOI8-R", "KOI8-R"},
+    {"CP866", "CP866"},   {"ISO-8859-5", "ISO-8859-5"}, {"Windows-1252", "CP1252"},
 };
 
 // The code page row sits below the check boxes; the bevel and the button keep their places below it.

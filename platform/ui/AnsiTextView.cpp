@@ -38,15 +38,22 @@ qreal toPixels(WrapLayout::Fixed fixed) {
     return fixed / 64.0;
 }
 
+bool isWordCharacter(char32_t codePoint) {
+    return QChar::isLetterOrNumber(codePoint) || codePoint == U'_';
+}
+
 // Letters, digits and '_' of the code page make the words that Ctrl+arrows and double clicks go by.
 WordBytes wordBytesOf(const ByteCharMap& chars) {
     WordBytes words{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const QChar c(chars.toChar(static_cast<unsigned char>(byte)));
-        words[byte] = c.isLetterOrNumber() || c == u'_';
-    }
+    const int bytes = chars.encoding() == FieldEncoding::Utf8 ? 0x80 : 256;
+    for (int byte = 0; byte < bytes; ++byte)
+        words[byte] = isWordCharacter(chars.toChar(static_cast<unsigned char>(byte)));
     return words;
 }
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+// Room around a stand-in's digits: its box and a gap to the next character.
+constexpr WrapLayout::Fixed standInPadding = 4 * 64;
 
 } // namespace
 
@@ -76,6 +83,7 @@ bool AnsiTextView::setText(std::string_view bytes) {
         throw std::length_error("Text exceeds memo capacity");
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(bigCopy(bytes, typingReserve));
+    m_offsets.forgetFrom(0);
     m_cursor = TextCursor();
     relayout();
     verticalScrollBar()->setValue(0);
@@ -92,8 +100,12 @@ void AnsiTextView::setCodePage(const AnsiCodePage& codePage) {
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_chars = chars;
     m_wordBytes = wordBytesOf(m_chars);
-    // New characters have new glyphs and widths, so the lines wrap anew.
+    m_characterGlyphs.clear();
+    m_offsets.forgetFrom(0);
+    // New characters have new glyphs and widths, so the lines wrap anew; in UTF-8 the caret and
+    // the anchor keep to whole characters.
     applyFont();
+    m_cursor.select(cursorText(), m_cursor.anchor(), m_cursor.position());
     reportTextChange(0, removed, m_buffer.size());
     reportCaret();
 }
@@ -101,6 +113,7 @@ void AnsiTextView::setCodePage(const AnsiCodePage& codePage) {
 void AnsiTextView::clear() {
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(std::string());
+    m_offsets.forgetFrom(0);
     m_cursor = TextCursor();
     relayout();
     restartCaretBlink();
@@ -108,8 +121,32 @@ void AnsiTextView::clear() {
     reportCaret();
 }
 
+CursorText AnsiTextView::cursorText() const {
+    return {m_buffer.text(), m_layout, m_wordBytes, m_chars.encoding(), isWordCharacter};
+}
+
+std::size_t AnsiTextView::characterOffset(std::size_t position) const {
+    if (m_chars.encoding() == FieldEncoding::SingleByte)
+        return std::min(position, m_buffer.size());
+    return m_offsets.offsetOf(m_buffer.text(), position);
+}
+
+std::size_t AnsiTextView::positionOfOffset(std::size_t offset) const {
+    if (m_chars.encoding() == FieldEncoding::SingleByte)
+        return std::min(offset, m_buffer.size());
+    return m_offsets.positionOf(m_buffer.text(), offset);
+}
+
+std::size_t AnsiTextView::charactersIn(std::size_t start, std::size_t end) const {
+    const std::string_view bytes = std::string_view(m_buffer.text()).substr(start, end - start);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); i = positionAfter(bytes, i, m_chars.encoding()))
+        ++count;
+    return count;
+}
+
 void AnsiTextView::setSelection(std::size_t anchor, std::size_t position) {
-    m_cursor.select(m_buffer.text(), anchor, position);
+    m_cursor.select(cursorText(), anchor, position);
     showCaret();
     viewport()->update();
 }
@@ -125,8 +162,9 @@ void AnsiTextView::undo() {
     const QString removed = textForAccessibility(next.pos, next.removed);
     const ByteEditBuffer::Change change = m_buffer.undo();
     afterChange(change, removed);
-    // The restored bytes come back selected, as a classic edit control shows them.
-    m_cursor.placeAfterEdit(change.pos, change.pos + change.inserted);
+    // The restored bytes come back selected, as a classic edit control shows them (in UTF-8 from
+    // and to whole characters: the edit may have been made in another code page).
+    m_cursor.select(cursorText(), change.pos, change.pos + change.inserted);
     caretMoved();
     emit userEdited();
 }
@@ -203,9 +241,11 @@ void AnsiTextView::typeText(const QString& text) {
 }
 
 void AnsiTextView::afterChange(const ByteEditBuffer::Change& change, const QString& removed) {
+    m_offsets.forgetFrom(change.pos);
     m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
     reportTextChange(change.pos, removed, change.inserted);
-    const std::size_t end = change.pos + change.inserted;
+    // Removing bytes can join a UTF-8 sequence around the caret; it goes to the joined character's start.
+    const std::size_t end = wholePosition(m_buffer.text(), change.pos + change.inserted, m_chars.encoding());
     m_cursor.placeAfterEdit(end, end);
     updateScrollBar();
     caretMoved();
@@ -230,10 +270,39 @@ void AnsiTextView::applyFont() {
     const QFontMetrics fontMetrics(font());
     // Tab stops every eight average characters, like a classic edit control.
     metrics.tabStop = toFixed(8 * fontMetrics.averageCharWidth());
+    m_characterGlyphs.clear();
+    if (m_chars.encoding() == FieldEncoding::Utf8) {
+        m_standInFont = m_rawFont;
+        m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
+        const QList<quint32> hex = m_standInFont.glyphIndexesForString(QString::fromLatin1(hexDigits));
+        const QList<QPointF> hexAdvances = m_standInFont.advancesForGlyphIndexes(hex);
+        m_hexAdvance = 0;
+        for (int digit = 0; digit < 16 && digit < hex.size(); ++digit) {
+            m_hexGlyphs[digit] = hex[digit];
+            m_hexAdvance = std::max(m_hexAdvance, toFixed(hexAdvances[digit].x()));
+        }
+        metrics.encoding = FieldEncoding::Utf8;
+        metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
+    }
     m_layout.setMetrics(metrics);
     m_lineHeight = std::max(1, fontMetrics.height());
     m_ascent = fontMetrics.ascent();
     relayout();
+}
+
+AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
+    if (FieldUtf8::isStandIn(codePoint))
+        return {0, 2 * m_hexAdvance + standInPadding};
+    const auto known = m_characterGlyphs.find(codePoint);
+    if (known != m_characterGlyphs.end())
+        return known->second;
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+    Glyph glyph;
+    if (!glyphs.isEmpty()) {
+        glyph.index = glyphs.first();
+        glyph.advance = toFixed(m_rawFont.advancesForGlyphIndexes({glyph.index}).first().x());
+    }
+    return m_characterGlyphs[codePoint] = glyph;
 }
 
 void AnsiTextView::relayout() {
@@ -267,10 +336,8 @@ QRect AnsiTextView::characterRect(std::size_t position) const {
     const std::size_t line = m_layout.lineOf(position);
     const WrapLayout::Fixed left = m_layout.xOf(text, line, position);
     WrapLayout::Fixed right = left;
-    if (position < m_layout.lineEnd(text, line)) {
-        const auto byte = static_cast<unsigned char>(text[position]);
-        right = byte == '\t' ? m_layout.tabEnd(left) : left + m_layout.metrics().advance[byte];
-    }
+    if (position < m_layout.lineEnd(text, line))
+        right = m_layout.stepAt(text, position, left).right;
     const QRect row = lineRect(line);
     const int x = horizontalMargin + static_cast<int>(toPixels(left));
     const int width = std::max(1, static_cast<int>(toPixels(right - left)));
@@ -354,15 +421,19 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     const qreal baseline = row.top() + m_ascent;
     const bool enabled = isEnabled();
 
-    QList<quint32> plainGlyphs, selectedGlyphs;
-    QList<QPointF> plainPositions, selectedPositions;
+    const bool utf8 = m_chars.encoding() == FieldEncoding::Utf8;
+    QList<quint32> plainGlyphs, selectedGlyphs, plainHex, selectedHex;
+    QList<QPointF> plainPositions, selectedPositions, plainHexPositions, selectedHexPositions;
+    QList<QRectF> plainBoxes, selectedBoxes;
     WrapLayout::Fixed x = 0;
     qreal selectionLeft = -1, selectionRight = -1;
-    for (std::size_t i = start; i < end; ++i) {
+    for (std::size_t i = start; i < end;) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const qreal left = horizontalMargin + toPixels(x);
-        x = byte == '\t' ? m_layout.tabEnd(x) : x + m_layout.metrics().advance[byte];
+        const WrapLayout::Step step = m_layout.stepAt(text, i, x);
+        x = step.right;
         const bool selected = i >= selStart && i < selEnd;
+        i += step.length;
         if (selected) {
             if (selectionLeft < 0)
                 selectionLeft = left;
@@ -370,8 +441,23 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         }
         if (byte == '\t')
             continue;
-        (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
-        (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+        if (!utf8 || byte < 0x80) {
+            (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
+            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+            continue;
+        }
+        const char32_t codePoint = FieldUtf8::at(text, i - step.length).codePoint;
+        if (!FieldUtf8::isStandIn(codePoint)) {
+            (selected ? selectedGlyphs : plainGlyphs).append(glyphOf(codePoint).index);
+            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+            continue;
+        }
+        const qreal digitsLeft = left + toPixels(standInPadding) / 2;
+        (selected ? selectedHex : plainHex).append({m_hexGlyphs[byte >> 4], m_hexGlyphs[byte & 0xF]});
+        (selected ? selectedHexPositions : plainHexPositions)
+            .append({QPointF(digitsLeft, baseline), QPointF(digitsLeft + toPixels(m_hexAdvance), baseline)});
+        (selected ? selectedBoxes : plainBoxes)
+            .append(QRectF(left + 1, row.top() + 1, toPixels(x) + horizontalMargin - left - 3, row.height() - 3));
     }
     // A selected line break shows as a narrow block after the line, as in other text fields.
     const std::size_t next = line + 1 < m_layout.lineCount() ? m_layout.lineStart(line + 1) : text.size();
@@ -386,18 +472,30 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     if (selectionLeft >= 0)
         painter.fillRect(QRectF(selectionLeft, row.top(), selectionRight - selectionLeft, row.height()),
                          palette().color(group, QPalette::Highlight));
-    const auto drawRun = [&](const QList<quint32>& glyphs, const QList<QPointF>& positions, QPalette::ColorRole role) {
+    const auto drawRun = [&](const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                             QPalette::ColorRole role) {
         if (glyphs.isEmpty())
             return;
         QGlyphRun run;
-        run.setRawFont(m_rawFont);
+        run.setRawFont(font);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         painter.setPen(palette().color(group, role));
         painter.drawGlyphRun(QPointF(0, 0), run);
     };
-    drawRun(plainGlyphs, plainPositions, QPalette::Text);
-    drawRun(selectedGlyphs, selectedPositions, QPalette::HighlightedText);
+    drawRun(m_rawFont, plainGlyphs, plainPositions, QPalette::Text);
+    drawRun(m_rawFont, selectedGlyphs, selectedPositions, QPalette::HighlightedText);
+    const auto drawBoxes = [&](const QList<QRectF>& boxes, QPalette::ColorRole role) {
+        if (boxes.isEmpty())
+            return;
+        painter.setPen(palette().color(group, role));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRects(boxes.constData(), static_cast<int>(boxes.size()));
+    };
+    drawBoxes(plainBoxes, QPalette::Text);
+    drawBoxes(selectedBoxes, QPalette::HighlightedText);
+    drawRun(m_standInFont, plainHex, plainHexPositions, QPalette::Text);
+    drawRun(m_standInFont, selectedHex, selectedHexPositions, QPalette::HighlightedText);
 }
 
 // Events

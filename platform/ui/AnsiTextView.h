@@ -3,6 +3,7 @@
 
 #include "ui/ByteCharMap.h"
 #include "ui/ByteEditBuffer.h"
+#include "ui/CharacterOffsets.h"
 #include "ui/TextCursor.h"
 #include "ui/WrapLayout.h"
 
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -32,7 +34,9 @@ class QTimerEvent;
 // A multi-line, word-wrapping text field whose content is a string of bytes in an ANSI code page:
 // each byte shows as the one character that AnsiCodePage::ByteCharacters() gives it (double-byte
 // code pages included), and characters typed, pasted or dropped become bytes through the same
-// table ("?" where it has no such character). The text keeps every byte as it was set: CR LF, a
+// table ("?" where it has no such character). In UTF-8 a sequence shows as its one character, and
+// a byte that is not UTF-8 as a box with its two hex digits (ByteCharMap: a stand-in that reads
+// back as that byte). The text keeps every byte as it was set: CR LF, a
 // lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line breaks of
 // pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
 //
@@ -98,8 +102,15 @@ public:
     const WrapLayout& layout() const { return m_layout; }
     std::size_t firstVisibleLine() const;
 
-    // For assistive technologies, which speak of the text in characters: one per byte.
+    // For assistive technologies, which speak of the text in characters, as ByteCharMap makes them.
     const ByteCharMap& characters() const { return m_chars; }
+    // Positions as they count them: characters (UTF-16 units, two past the BMP), one per byte in a
+    // single-byte code page. A position is a byte offset at a character boundary.
+    std::size_t characterOffset(std::size_t position) const;
+    // The start of the character at offset; the text's size past its end.
+    std::size_t positionOfOffset(std::size_t offset) const;
+    // The characters in [start, end) of the text, a CR LF counting as one.
+    std::size_t charactersIn(std::size_t start, std::size_t end) const;
     // The box of the character at a position, in the viewport's coordinates (a line break's box
     // is narrow, at the end of its line).
     QRect characterRect(std::size_t position) const;
@@ -150,8 +161,14 @@ private:
     QRect caretRect() const;
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
+    // The glyph and advance of a UTF-8 character past ASCII, asked of the font once.
+    struct Glyph {
+        quint32 index = 0;
+        WrapLayout::Fixed advance = 0;
+    };
+    Glyph glyphOf(char32_t codePoint) const;
 
-    CursorText cursorText() const { return {m_buffer.text(), m_layout, m_wordBytes}; }
+    CursorText cursorText() const;
     void moveCaret(TextCursor::Move move, bool extend);
     void moveCaretLines(std::ptrdiff_t lines, bool extend);
     void moveCaretTo(std::size_t position, bool extend);
@@ -176,11 +193,17 @@ private:
     void reportCaret();
 
     ByteCharMap m_chars;
+    mutable CharacterOffsets m_offsets;
     WordBytes m_wordBytes{};
     ByteEditBuffer m_buffer;
     WrapLayout m_layout;
     QRawFont m_rawFont;
     std::array<quint32, 256> m_glyphs{};
+    mutable std::unordered_map<char32_t, Glyph> m_characterGlyphs;
+    // A byte that is not UTF-8 shows as its two hex digits in a smaller font, boxed.
+    QRawFont m_standInFont;
+    std::array<quint32, 16> m_hexGlyphs{};
+    WrapLayout::Fixed m_hexAdvance = 0;
     int m_lineHeight = 1;
     int m_ascent = 0;
 

@@ -12,16 +12,20 @@
 
 namespace {
 
-// Qt counts characters in int; a text past 2^31 bytes is reachable only up to there.
-int toOffset(std::size_t position) {
-    return static_cast<int>(std::min<std::size_t>(position, INT_MAX));
-}
-
-std::size_t toPosition(int offset) {
-    return static_cast<std::size_t>(std::max(offset, 0));
+// Qt counts characters in int; a text past 2^31 characters is reachable only up to there.
+int clampedOffset(std::size_t offset) {
+    return static_cast<int>(std::min<std::size_t>(offset, INT_MAX));
 }
 
 } // namespace
+
+int AnsiTextViewAccessible::toOffset(std::size_t position) const {
+    return clampedOffset(view()->characterOffset(position));
+}
+
+std::size_t AnsiTextViewAccessible::toPosition(int offset) const {
+    return view()->positionOfOffset(static_cast<std::size_t>(std::max(offset, 0)));
+}
 
 AnsiTextViewAccessible::AnsiTextViewAccessible(AnsiTextView* view)
     : QAccessibleWidget(view, QAccessible::EditableText) {}
@@ -109,14 +113,14 @@ int AnsiTextViewAccessible::characterCount() const {
 
 QString AnsiTextViewAccessible::text(int startOffset, int endOffset) const {
     const std::string_view bytes = view()->text();
-    const std::size_t start = std::min(toPosition(startOffset), bytes.size());
-    const std::size_t end = endOffset < 0 ? bytes.size() : std::clamp(toPosition(endOffset), start, bytes.size());
+    const std::size_t start = toPosition(startOffset);
+    const std::size_t end = endOffset < 0 ? bytes.size() : std::max(toPosition(endOffset), start);
     return view()->characters().toUnicode(bytes.substr(start, end - start));
 }
 
 std::pair<int, int> AnsiTextViewAccessible::lineAround(int offset) const {
     const WrapLayout& layout = view()->layout();
-    const std::size_t line = layout.lineOf(std::min(toPosition(offset), view()->text().size()));
+    const std::size_t line = layout.lineOf(toPosition(offset));
     const std::size_t end = line + 1 < layout.lineCount() ? layout.lineStart(line + 1) : view()->text().size();
     return {toOffset(layout.lineStart(line)), toOffset(end)};
 }
@@ -127,8 +131,12 @@ QString AnsiTextViewAccessible::textAtOffset(int offset, QAccessible::TextBounda
                                              int* endOffset) const {
     const int count = characterCount();
     if (boundaryType == QAccessible::CharBoundary) {
-        *startOffset = std::clamp(offset, 0, count);
-        *endOffset = std::min(*startOffset + 1, count);
+        const std::string_view bytes = view()->text();
+        const std::size_t position = toPosition(std::clamp(offset, 0, count));
+        *startOffset = toOffset(position);
+        *endOffset = position < bytes.size()
+                         ? toOffset(position + characterLength(bytes, position, view()->characters().encoding()))
+                         : count;
     } else if (boundaryType == QAccessible::LineBoundary) {
         std::tie(*startOffset, *endOffset) = lineAround(offset);
     } else {
@@ -155,7 +163,12 @@ QString AnsiTextViewAccessible::textAfterOffset(int offset, QAccessible::TextBou
                                                 int* startOffset, int* endOffset) const {
     if (boundaryType == QAccessible::CharBoundary || boundaryType == QAccessible::LineBoundary) {
         const int count = characterCount();
-        const int after = boundaryType == QAccessible::CharBoundary ? offset + 1 : lineAround(offset).second;
+        // The end of the character or line at offset: a character may be two offsets long.
+        int start = 0, after = 0;
+        if (boundaryType == QAccessible::CharBoundary)
+            textAtOffset(offset, boundaryType, &start, &after);
+        else
+            after = lineAround(offset).second;
         if (after >= count) {
             *startOffset = *endOffset = count;
             return {};
@@ -213,7 +226,7 @@ QString AnsiTextView::textForAccessibility(std::size_t pos, std::size_t count) c
 void AnsiTextView::reportTextChange(std::size_t pos, const QString& removed, std::size_t inserted) {
     if (!QAccessible::isActive() || (removed.isEmpty() && inserted == 0))
         return;
-    const int at = toOffset(pos);
+    const int at = clampedOffset(characterOffset(pos));
     const QString added = textForAccessibility(pos, inserted);
     if (removed.isEmpty()) {
         QAccessibleTextInsertEvent event(this, at, added);
@@ -232,12 +245,13 @@ void AnsiTextView::reportCaret() {
     if (!QAccessible::isActive() || now == m_reportedCaret)
         return;
     if (now.selectionStart != m_reportedCaret.selectionStart || now.selectionEnd != m_reportedCaret.selectionEnd) {
-        QAccessibleTextSelectionEvent event(this, toOffset(now.selectionStart), toOffset(now.selectionEnd));
-        event.setCursorPosition(toOffset(now.position));
+        QAccessibleTextSelectionEvent event(this, clampedOffset(characterOffset(now.selectionStart)),
+                                            clampedOffset(characterOffset(now.selectionEnd)));
+        event.setCursorPosition(clampedOffset(characterOffset(now.position)));
         QAccessible::updateAccessibility(&event);
     }
     if (now.position != m_reportedCaret.position) {
-        QAccessibleTextCursorEvent event(this, toOffset(now.position));
+        QAccessibleTextCursorEvent event(this, clampedOffset(characterOffset(now.position)));
         QAccessible::updateAccessibility(&event);
     }
     m_reportedCaret = now;

@@ -55,6 +55,9 @@ public:
 
 private:
     AnsiTextView* view() const;
+    // A byte position as an offset that Qt counts in characters, and back.
+    int toOffset(std::size_t position) const;
+    std::size_t toPosition(int offset) const;
     // The wrapped line [start, end) around an offset, its line break included.
     std::pair<int, int> lineAround(int offset) const;
 };

@@ -160,13 +160,14 @@ void AnsiTextView::runKeyAction(KeyAction action, const QKeyEvent* event) {
         if (hasSelection())
             deleteSelection();
         else if (const std::size_t caret = m_cursor.position(); caret > 0)
-            userReplace(positionBefore(text(), caret), caret - positionBefore(text(), caret), {}, Kind::Backspace);
+            userReplace(positionBefore(text(), caret, m_chars.encoding()),
+                        caret - positionBefore(text(), caret, m_chars.encoding()), {}, Kind::Backspace);
         break;
     case KeyAction::Delete:
         if (hasSelection())
             deleteSelection();
         else if (const std::size_t caret = m_cursor.position(); caret < m_buffer.size())
-            userReplace(caret, positionAfter(text(), caret) - caret, {}, Kind::Delete);
+            userReplace(caret, positionAfter(text(), caret, m_chars.encoding()) - caret, {}, Kind::Delete);
         break;
     case KeyAction::Undo:
         undo();
@@ -239,7 +240,7 @@ void AnsiTextView::moveCaretLines(std::ptrdiff_t lines, bool extend) {
 }
 
 void AnsiTextView::moveCaretTo(std::size_t position, bool extend) {
-    m_cursor.moveTo(text(), position, extend);
+    m_cursor.moveTo(cursorText(), position, extend);
     showCaret();
 }
 
@@ -277,7 +278,7 @@ void AnsiTextView::autoScrollDrag() {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + (m_dragPoint.y() < 0 ? -1 : 1));
     const QPoint inside(m_dragPoint.x(), std::clamp(m_dragPoint.y(), 0, viewport()->height() - 1));
-    m_cursor.moveTo(text(), positionAt(inside), true);
+    m_cursor.moveTo(cursorText(), positionAt(inside), true);
     reportCaret();
     viewport()->update();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ByteCharMap.h"
 
+#include "core/Utf8.h"
 #include "ui/BigBuffers.h"
 
 const AnsiCodePage& ByteCharMap::windows1251() {
@@ -14,6 +15,8 @@ char ByteCharMap::toByte(char16_t unit) const {
 }
 
 QString ByteCharMap::toUnicode(std::string_view bytes) const {
+    if (encoding() == FieldEncoding::Utf8)
+        return utf8ToUnicode(bytes);
     const auto& chars = m_codePage.ByteCharacters();
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     adviseHugePages(text.data(), bytes.size() * sizeof(QChar));
@@ -24,6 +27,8 @@ QString ByteCharMap::toUnicode(std::string_view bytes) const {
 }
 
 std::string ByteCharMap::fromUnicode(QStringView text) const {
+    if (encoding() == FieldEncoding::Utf8)
+        return utf8FromUnicode(text);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     adviseHugePages(bytes.data(), bytes.capacity());
@@ -36,6 +41,53 @@ std::string ByteCharMap::fromUnicode(QStringView text) const {
             continue;
         }
         bytes.push_back(toByte(unit));
+    }
+    return bytes;
+}
+
+QString ByteCharMap::utf8ToUnicode(std::string_view bytes) const {
+    // Never more UTF-16 units than bytes: a character of one unit takes at least one byte, one of
+    // two units four bytes.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.data(), bytes.size() * sizeof(QChar));
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            *out++ = QChar(static_cast<char16_t>(bytes[i++]));
+            continue;
+        }
+        const FieldUtf8::Character c = FieldUtf8::at(bytes, i);
+        i += c.length;
+        if (QChar::requiresSurrogates(c.codePoint)) {
+            *out++ = QChar(QChar::highSurrogate(c.codePoint));
+            *out++ = QChar(QChar::lowSurrogate(c.codePoint));
+        } else {
+            *out++ = QChar(static_cast<char16_t>(c.codePoint));
+        }
+    }
+    text.truncate(out - begin);
+    return text;
+}
+
+std::string ByteCharMap::utf8FromUnicode(QStringView text) const {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            bytes.push_back(static_cast<char>(unit));
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            Utf8::Append(bytes, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            bytes.push_back('?');
+        } else if (FieldUtf8::isStandIn(unit)) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+        } else {
+            Utf8::Append(bytes, unit);
+        }
     }
     return bytes;
 }

@@ -48,12 +48,7 @@ void TMemo::SetCodePage(const AnsiCodePage& codePage) {
 }
 
 int TMemo::SelLength() const {
-    const std::string_view selected = m_view->selectedBytes();
-    std::size_t crLfs = 0;
-    for (std::size_t cr = selected.find('\r'); cr != std::string_view::npos; cr = selected.find('\r', cr + 1))
-        if (cr + 1 < selected.size() && selected[cr + 1] == '\n')
-            ++crLfs;
-    return static_cast<int>(selected.size() - crLfs);
+    return static_cast<int>(m_view->charactersIn(m_view->selectionStart(), m_view->selectionEnd()));
 }
 
 void TMemo::SelectAll() {

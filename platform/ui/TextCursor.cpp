@@ -8,32 +8,43 @@ namespace {
 
 enum class ByteClass { Blank, LineBreak, Word, Other };
 
-ByteClass classOf(const WordBytes& words, char byte) {
+// The class of the character that starts at position (position < the text's size).
+ByteClass classAt(const CursorText& text, std::size_t position) {
+    const char byte = text.bytes[position];
     if (byte == ' ' || byte == '\t')
         return ByteClass::Blank;
     if (byte == '\r' || byte == '\n')
         return ByteClass::LineBreak;
-    return words[static_cast<unsigned char>(byte)] ? ByteClass::Word : ByteClass::Other;
+    if (text.encoding == FieldEncoding::Utf8 && static_cast<unsigned char>(byte) >= 0x80) {
+        const char32_t codePoint = FieldUtf8::at(text.bytes, position).codePoint;
+        return !FieldUtf8::isStandIn(codePoint) && text.isWordCharacter(codePoint) ? ByteClass::Word : ByteClass::Other;
+    }
+    return text.words[static_cast<unsigned char>(byte)] ? ByteClass::Word : ByteClass::Other;
+}
+
+// The start of the character before position (position > 0), CR LF apart.
+std::size_t characterBefore(const CursorText& text, std::size_t position) {
+    return characterStart(text.bytes, position - 1, text.encoding);
 }
 
 } // namespace
 
-std::size_t positionBefore(std::string_view text, std::size_t position) {
+std::size_t positionBefore(std::string_view text, std::size_t position, FieldEncoding encoding) {
     if (position >= 2 && text[position - 1] == '\n' && text[position - 2] == '\r')
         return position - 2;
-    return position == 0 ? 0 : position - 1;
+    return position == 0 ? 0 : characterStart(text, position - 1, encoding);
 }
 
-std::size_t positionAfter(std::string_view text, std::size_t position) {
+std::size_t positionAfter(std::string_view text, std::size_t position, FieldEncoding encoding) {
     if (position >= text.size())
         return text.size();
     if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n')
         return position + 2;
-    return position + 1;
+    return position + characterLength(text, position, encoding);
 }
 
-std::size_t wholePosition(std::string_view text, std::size_t position) {
-    position = std::min(position, text.size());
+std::size_t wholePosition(std::string_view text, std::size_t position, FieldEncoding encoding) {
+    position = characterStart(text, std::min(position, text.size()), encoding);
     if (position > 0 && position < text.size() && text[position - 1] == '\r' && text[position] == '\n')
         --position;
     return position;
@@ -43,33 +54,33 @@ std::size_t wordStartAfter(const CursorText& text, std::size_t position) {
     const std::string_view bytes = text.bytes;
     if (position >= bytes.size())
         return bytes.size();
-    const ByteClass start = classOf(text.words, bytes[position]);
+    const ByteClass start = classAt(text, position);
     if (start == ByteClass::LineBreak)
-        return positionAfter(bytes, position);
-    while (start != ByteClass::Blank && position < bytes.size() && classOf(text.words, bytes[position]) == start)
-        ++position;
-    while (position < bytes.size() && classOf(text.words, bytes[position]) == ByteClass::Blank)
+        return positionAfter(bytes, position, text.encoding);
+    while (start != ByteClass::Blank && position < bytes.size() && classAt(text, position) == start)
+        position += characterLength(bytes, position, text.encoding);
+    while (position < bytes.size() && classAt(text, position) == ByteClass::Blank)
         ++position;
     return position;
 }
 
 std::size_t wordStartBefore(const CursorText& text, std::size_t position) {
     const std::string_view bytes = text.bytes;
-    while (position > 0 && classOf(text.words, bytes[position - 1]) == ByteClass::Blank)
+    while (position > 0 && classAt(text, position - 1) == ByteClass::Blank)
         --position;
     if (position == 0)
         return 0;
-    const ByteClass run = classOf(text.words, bytes[position - 1]);
+    const ByteClass run = classAt(text, characterBefore(text, position));
     if (run == ByteClass::LineBreak)
-        return positionBefore(bytes, position);
-    while (position > 0 && classOf(text.words, bytes[position - 1]) == run)
-        --position;
+        return positionBefore(bytes, position, text.encoding);
+    while (position > 0 && classAt(text, characterBefore(text, position)) == run)
+        position = characterBefore(text, position);
     return position;
 }
 
 void TextCursor::move(const CursorText& text, Move move, bool extend) {
     forgetColumn();
-    moveTo(text.bytes, target(text, move, extend), extend);
+    moveTo(text, target(text, move, extend), extend);
 }
 
 std::size_t TextCursor::target(const CursorText& text, Move move, bool extend) const {
@@ -77,9 +88,9 @@ std::size_t TextCursor::target(const CursorText& text, Move move, bool extend) c
     const bool collapse = hasSelection() && !extend;
     switch (move) {
     case Move::Left:
-        return collapse ? selectionStart() : positionBefore(bytes, m_position);
+        return collapse ? selectionStart() : positionBefore(bytes, m_position, text.encoding);
     case Move::Right:
-        return collapse ? selectionEnd() : positionAfter(bytes, m_position);
+        return collapse ? selectionEnd() : positionAfter(bytes, m_position, text.encoding);
     case Move::WordLeft:
         return wordStartBefore(text, m_position);
     case Move::WordRight:
@@ -104,18 +115,18 @@ void TextCursor::moveLines(const CursorText& text, std::ptrdiff_t lines, bool ex
         m_column = text.lines.xOf(text.bytes, line, m_position);
     const auto last = static_cast<std::ptrdiff_t>(text.lines.lineCount()) - 1;
     const auto targetLine = std::clamp(static_cast<std::ptrdiff_t>(line) + lines, std::ptrdiff_t{0}, last);
-    moveTo(text.bytes, text.lines.positionAt(text.bytes, static_cast<std::size_t>(targetLine), m_column), extend);
+    moveTo(text, text.lines.positionAt(text.bytes, static_cast<std::size_t>(targetLine), m_column), extend);
 }
 
-void TextCursor::moveTo(std::string_view text, std::size_t position, bool extend) {
-    m_position = wholePosition(text, position);
+void TextCursor::moveTo(const CursorText& text, std::size_t position, bool extend) {
+    m_position = wholePosition(text.bytes, position, text.encoding);
     if (!extend)
         m_anchor = m_position;
 }
 
-void TextCursor::select(std::string_view text, std::size_t anchor, std::size_t position) {
-    m_anchor = wholePosition(text, anchor);
-    m_position = wholePosition(text, position);
+void TextCursor::select(const CursorText& text, std::size_t anchor, std::size_t position) {
+    m_anchor = wholePosition(text.bytes, anchor, text.encoding);
+    m_position = wholePosition(text.bytes, position, text.encoding);
     forgetColumn();
 }
 
@@ -129,18 +140,19 @@ void TextCursor::selectWord(const CursorText& text, std::size_t position) {
     const std::string_view bytes = text.bytes;
     if (position == bytes.size() && position > 0)
         --position;
-    if (bytes.empty() || classOf(text.words, bytes[position]) == ByteClass::LineBreak) {
-        select(bytes, position, position);
+    position = characterStart(bytes, position, text.encoding);
+    if (bytes.empty() || classAt(text, position) == ByteClass::LineBreak) {
+        select(text, position, position);
         return;
     }
-    const ByteClass run = classOf(text.words, bytes[position]);
+    const ByteClass run = classAt(text, position);
     std::size_t start = position;
     std::size_t end = position;
-    while (start > 0 && classOf(text.words, bytes[start - 1]) == run)
-        --start;
-    while (end < bytes.size() && classOf(text.words, bytes[end]) == run)
-        ++end;
-    select(bytes, start, end);
+    while (start > 0 && classAt(text, characterBefore(text, start)) == run)
+        start = characterBefore(text, start);
+    while (end < bytes.size() && classAt(text, end) == run)
+        end += characterLength(bytes, end, text.encoding);
+    select(text, start, end);
 }
 
 void TextCursor::placeAfterEdit(std::size_t anchor, std::size_t position) {

@@ -8,22 +8,27 @@
 #include <cstddef>
 #include <string_view>
 
-// Which bytes are word characters (the code page's letters and digits, and '_'). Spaces, TABs
-// and line breaks are told apart by their bytes, whatever this table says of them.
+// Which bytes are word characters (the code page's letters and digits, and '_'); in UTF-8 only
+// the ASCII bytes count. Spaces, TABs and line breaks are told apart by their bytes, whatever this
+// table says of them.
 using WordBytes = std::array<bool, 256>;
 
-// What a cursor moves over: the bytes of a field, their wrapped lines and its word characters.
+// What a cursor moves over: the bytes of a field, their wrapped lines, its word characters, how
+// its bytes make characters and, in UTF-8, which characters past ASCII are word characters.
 struct CursorText {
     std::string_view bytes;
     const WrapLayout& lines;
     const WordBytes& words;
+    FieldEncoding encoding = FieldEncoding::SingleByte;
+    bool (*isWordCharacter)(char32_t) = nullptr;
 };
 
-// Positions between characters: a CR LF is one character, a lone CR or LF is one too.
-std::size_t positionBefore(std::string_view text, std::size_t position);
-std::size_t positionAfter(std::string_view text, std::size_t position);
-// The position clamped to the text and moved off the middle of a CR LF.
-std::size_t wholePosition(std::string_view text, std::size_t position);
+// Positions between characters: a CR LF is one character, a lone CR or LF is one too, and so is a
+// UTF-8 sequence.
+std::size_t positionBefore(std::string_view text, std::size_t position, FieldEncoding encoding);
+std::size_t positionAfter(std::string_view text, std::size_t position, FieldEncoding encoding);
+// The position clamped to the text and moved off the middle of a CR LF or of a UTF-8 sequence.
+std::size_t wholePosition(std::string_view text, std::size_t position, FieldEncoding encoding);
 
 // Where Ctrl+Left and Ctrl+Right go: the start of the word (or run of other characters) before,
 // or of the next one after position. A line break is a stop of its own.
@@ -51,10 +56,10 @@ public:
     // Page Down), in the column kept; the first and the last line stop it.
     void moveLines(const CursorText& text, std::ptrdiff_t lines, bool extend);
     // The caret to a position (a click, a drag), made whole; the column stays.
-    void moveTo(std::string_view text, std::size_t position, bool extend);
+    void moveTo(const CursorText& text, std::size_t position, bool extend);
 
     // Selects from anchor to position, both made whole.
-    void select(std::string_view text, std::size_t anchor, std::size_t position);
+    void select(const CursorText& text, std::size_t anchor, std::size_t position);
     void selectAll(std::string_view text);
     // The word, or run of blanks or other characters, at position (a double click); at a line
     // break, or in an empty text, only the caret moves there.

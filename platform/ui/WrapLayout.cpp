@@ -15,19 +15,45 @@ void WrapLayout::setMetrics(const Metrics& metrics) {
     m_code['\t'] = Tab;
     m_code['\r'] = Cr;
     m_code['\n'] = Lf;
+    m_bmpAdvances.clear();
+    m_otherAdvances.clear();
+    if (m_metrics.encoding == FieldEncoding::Utf8)
+        m_bmpAdvances.assign(0x10000, -1);
+}
+
+WrapLayout::Fixed WrapLayout::characterAdvance(char32_t codePoint) const {
+    if (codePoint < m_bmpAdvances.size()) {
+        Fixed& advance = m_bmpAdvances[codePoint];
+        if (advance < 0)
+            advance = std::max<Fixed>(m_metrics.characterAdvance(codePoint), 0);
+        return advance;
+    }
+    const auto known = m_otherAdvances.find(codePoint);
+    if (known != m_otherAdvances.end())
+        return known->second;
+    return m_otherAdvances[codePoint] = std::max<Fixed>(m_metrics.characterAdvance(codePoint), 0);
 }
 
 WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    const bool utf8 = m_metrics.encoding == FieldEncoding::Utf8;
     std::size_t breakAfterSpace = lastLine;
     Fixed x = 0;
     for (std::size_t i = start; i < size; ++i) {
-        const Fixed code = m_code[bytes[i]];
+        Fixed code = m_code[bytes[i]];
+        std::size_t characterEnd = i + 1;
+        if (utf8 && bytes[i] >= 0x80) {
+            const FieldUtf8::Character c = FieldUtf8::at(text, i);
+            code = characterAdvance(c.codePoint);
+            characterEnd = i + c.length;
+        }
         if (code >= 0) {
             x += code;
+            // Telling a UTF-8 character from stand-ins looks up to three bytes ahead.
             if (x > m_width && i > start)
-                return {breakAfterSpace != lastLine ? breakAfterSpace : i, i};
+                return {breakAfterSpace != lastLine ? breakAfterSpace : i, utf8 ? std::min(i + 3, size) : i};
+            i = characterEnd - 1;
             continue;
         }
         switch (code) {
@@ -130,9 +156,10 @@ std::size_t WrapLayout::lineOf(std::size_t pos) const {
 
 WrapLayout::Fixed WrapLayout::xOf(std::string_view text, std::size_t line, std::size_t pos) const {
     Fixed x = 0;
-    for (std::size_t i = m_starts[line]; i < pos; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        x = byte == '\t' ? tabEnd(x) : x + m_metrics.advance[byte];
+    for (std::size_t i = m_starts[line]; i < pos;) {
+        const Step step = stepAt(text, i, x);
+        x = step.right;
+        i += step.length;
     }
     return x;
 }
@@ -142,12 +169,12 @@ std::size_t WrapLayout::positionAt(std::string_view text, std::size_t line, Fixe
     if (isWrapped(text, line) && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
     Fixed left = 0;
-    for (std::size_t i = m_starts[line]; i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const Fixed right = byte == '\t' ? tabEnd(left) : left + m_metrics.advance[byte];
-        if (x < (left + right) / 2)
+    for (std::size_t i = m_starts[line]; i < end;) {
+        const Step step = stepAt(text, i, left);
+        if (x < (left + step.right) / 2)
             return i;
-        left = right;
+        left = step.right;
+        i += step.length;
     }
     return end;
 }

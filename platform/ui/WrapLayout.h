@@ -1,27 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/FieldCharacters.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// Word-wrapped lines of a text of single-byte characters, found by table lookups alone: each byte
-// has a fixed advance, so no shaping is needed. A line breaks after the last space or TAB that
+// Word-wrapped lines of a text, found by table lookups alone: each byte of a single-byte code page
+// has a fixed advance, and so has each character of UTF-8 (asked once, then kept), so no shaping
+// is needed. A line breaks after the last space or TAB that
 // fits (spaces at the end of a line hang past the width); a word wider than the width breaks
 // anywhere; CR LF, a lone CR and a lone LF end a line. Every line holds at least one character.
 //
-// Widths are in 1/64 pixel (Qt's fixed-point unit), so sums are exact. Positions are byte offsets;
-// a text may hold up to maxTextSize bytes.
+// Widths are in 1/64 pixel (Qt's fixed-point unit), so sums are exact. Positions are byte offsets
+// at character boundaries; a text may hold up to maxTextSize bytes.
 class WrapLayout {
 public:
     using Fixed = std::int32_t;
     static constexpr std::size_t maxTextSize = 0xFFFFFFFEu;
 
     struct Metrics {
+        // Per byte; in UTF-8 only the ASCII bytes count.
         std::array<Fixed, 256> advance{};
         Fixed tabStop = 64;
+        FieldEncoding encoding = FieldEncoding::SingleByte;
+        // In UTF-8, the advance of a character past ASCII (stand-ins included).
+        std::function<Fixed(char32_t)> characterAdvance;
     };
 
     void setMetrics(const Metrics& metrics);
@@ -51,6 +60,22 @@ public:
     // x after a TAB that starts at x.
     Fixed tabEnd(Fixed x) const { return (x / m_metrics.tabStop + 1) * m_metrics.tabStop; }
 
+    // The character at pos (pos < text.size()) when it starts at x: its length in bytes and the x
+    // after it.
+    struct Step {
+        std::size_t length;
+        Fixed right;
+    };
+    Step stepAt(std::string_view text, std::size_t pos, Fixed x) const {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte == '\t')
+            return {1, tabEnd(x)};
+        if (byte < 0x80 || m_metrics.encoding == FieldEncoding::SingleByte)
+            return {1, x + m_metrics.advance[byte]};
+        const FieldUtf8::Character c = FieldUtf8::at(text, pos);
+        return {c.length, x + characterAdvance(c.codePoint)};
+    }
+
 private:
     // Per byte: its advance for characters that only advance, or one of these for the others.
     enum Special : Fixed { Space = -1, Tab = -2, Cr = -3, Lf = -4 };
@@ -61,9 +86,14 @@ private:
         std::size_t lastExamined; // furthest byte the decision looked at (text.size() for its end)
     };
     Scan scanLine(std::string_view text, std::size_t start) const;
+    Fixed characterAdvance(char32_t codePoint) const;
 
     Metrics m_metrics;
     std::array<Fixed, 256> m_code{};
     Fixed m_width = 0;
     std::vector<std::uint32_t> m_starts{0};
+    // The advances asked of characterAdvance, by code point: the BMP's in a table (negative where
+    // not asked yet), the others in a map.
+    mutable std::vector<Fixed> m_bmpAdvances;
+    mutable std::unordered_map<char32_t, Fixed> m_otherAdvances;
 };

@@ -91,7 +91,8 @@ private slots:
     }
 
     void codePagesToChooseFromWithWindows1251Chosen() {
-        QCOMPARE(ItemTexts(*m_form), (QStringList{"Windows-1251", "KOI8-R", "CP866", "ISO-8859-5", "Windows-1252"}));
+        QCOMPARE(ItemTexts(*m_form),
+                 (QStringList{"Windows-1251", "UTF-8", "KOI8-R", "CP866", "ISO-8859-5", "Windows-1252"}));
         QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("Windows-1251"));
         QVERIFY(!m_form->CodePageBox->isEditable());
     }
@@ -100,34 +101,40 @@ private slots:
     void theCodePageOfTheStartIsChosenAndListedWhenItIsAnother() {
         AnsiCodePage::SetActive(AnsiCodePage::Load("koi8-r"));
         Tsetting koi8;
-        QCOMPARE(ItemTexts(koi8).size(), 5);
+        QCOMPARE(ItemTexts(koi8).size(), 6);
         QCOMPARE(koi8.CodePageBox->currentText(), QStringLiteral("KOI8-R"));
         AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
         Tsetting japanese;
-        QCOMPARE(ItemTexts(japanese).size(), 6);
+        QCOMPARE(ItemTexts(japanese).size(), 7);
         QCOMPARE(japanese.CodePageBox->currentText(), QStringLiteral("CP932"));
     }
 
     // Choosing converts nothing: the fields keep their bytes and show them anew, and from then on
     // take typed text in the chosen code page.
     void choosingACodePageByKeyboardShowsBothFieldsAnew() {
-        const std::string koi8Privet = "\xF0\xD2\xC9\xD7\xC5\xD4";
-        Form1->FieldONE->SetText(koi8Privet);
-        Form1->FieldTWO->SetText("\xEB\xCF\xC4"); // "Код" in KOI8-R
-        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("рТЙЧЕФ"));
+        const std::string utf8Privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+        const std::string koi8Kod = "\xEB\xCF\xC4"; // "Код"
+        Form1->FieldONE->SetText(utf8Privet);
+        Form1->FieldTWO->SetText(koi8Kod);
+        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("РџСЂРёРІРµС‚"));
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->CodePageBox->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_form->CodePageBox, Qt::Key_Down); // a closed list steps to the next item
-        QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("KOI8-R"));
-        QCOMPARE(AnsiCodePage::Active().Name(), std::string("KOI8-R"));
-        QCOMPARE(Form1->FieldONE->Text(), koi8Privet);
+        QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("UTF-8"));
+        QCOMPARE(AnsiCodePage::Active().Name(), std::string("UTF-8"));
+        QCOMPARE(Form1->FieldONE->Text(), utf8Privet);
         QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("Привет"));
+
+        QTest::keyClick(m_form->CodePageBox, Qt::Key_Down);
+        QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("KOI8-R"));
         QCOMPARE(ShownText(Form1->FieldTWO), QStringLiteral("Код"));
+        QCOMPARE(Form1->FieldTWO->Text(), koi8Kod);
 
         QTest::keyClick(m_form->CodePageBox, Qt::Key_Up);
-        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("рТЙЧЕФ"));
-        QCOMPARE(Form1->FieldONE->Text(), koi8Privet);
+        QTest::keyClick(m_form->CodePageBox, Qt::Key_Up);
+        QCOMPARE(ShownText(Form1->FieldONE), QStringLiteral("РџСЂРёРІРµС‚"));
+        QCOMPARE(Form1->FieldONE->Text(), utf8Privet);
         QCOMPARE(AnsiCodePage::Active().Name(), std::string("CP1251"));
     }
 

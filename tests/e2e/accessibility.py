@@ -4,7 +4,7 @@
 # lower field, decodes a text with a stray character and reads the place the upper field selects
 # after the error report, walks every window with the keyboard alone (Tab, the menu bar's Alt, a
 # drop-down button's Down), checking that Tab reaches every control that can take the focus; and
-# decodes a KOI8-R text and reads it once that code page is chosen in the settings dialog.
+# decodes a UTF-8 text and reads it once that code page is chosen in the settings dialog.
 # Keys are pressed with xdotool, as a person presses them.
 import base64
 import subprocess
@@ -18,7 +18,7 @@ PROMPT = 'Введите или откройте текст для шифров�
 TYPED = 'Hello, Voduvi!'
 ENCODED = 'SGVsbG8sIFZvZHV2aSE='
 DECODING_PROMPT = 'Введите или откройте текст для дешифрования...'
-KOI8_TEXT = 'Привет, мир! Это текст в KOI8-R.'
+UTF8_TEXT = 'Привет, мир! Это текст в UTF-8.'
 # The stray "!" starts the fourth group of four: it is character 12.
 STRAY = 'SGVsbG8sIFZv!HV2aSE='
 STRAY_AT = 12
@@ -275,18 +275,19 @@ def decoding_error_selects_the_place(main):
 
 
 def code_page_from_the_settings(main):
-    """Decodes the Base64 of a KOI8-R text, which shows as Windows-1251 first; choosing KOI8-R in
-    the settings dialog by keyboard shows the same bytes as the text they are."""
+    """Decodes the Base64 of a UTF-8 text, which shows as Windows-1251 first; choosing UTF-8 in
+    the settings dialog by keyboard shows the same bytes as the text they are, counted in
+    characters, not bytes."""
     upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
     lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
     tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
     key('ctrl+a')
-    encoded = base64.b64encode(KOI8_TEXT.encode('koi8_r')).decode('ascii')
+    encoded = base64.b64encode(UTF8_TEXT.encode('utf-8')).decode('ascii')
     subprocess.run(['xdotool', 'type', '--delay', '30', encoded], check=True)
     wait_for(lambda: text_of(upper) == encoded, 'the Base64 text in the upper field (it reads "%s")' % text_of(upper))
     process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
     process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
-    as_windows1251 = KOI8_TEXT.encode('koi8_r').decode('cp1251')
+    as_windows1251 = UTF8_TEXT.encode('utf-8').decode('cp1251')
     wait_for(lambda: text_of(lower) == as_windows1251, 'the Windows-1251 reading (it reads "%s")' % text_of(lower))
 
     key('alt')
@@ -298,8 +299,11 @@ def code_page_from_the_settings(main):
     tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
     key('space')
     wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
-    wait_for(lambda: text_of(lower) == KOI8_TEXT, '"%s" in the lower field (it reads "%s")' % (KOI8_TEXT, text_of(lower)))
-    print('the decoded bytes read "%s" once KOI8-R was chosen by keyboard' % KOI8_TEXT)
+    wait_for(lambda: text_of(lower) == UTF8_TEXT, '"%s" in the lower field (it reads "%s")' % (UTF8_TEXT, text_of(lower)))
+    count = lower.queryText().characterCount
+    if count != len(UTF8_TEXT):
+        fail('the lower field counts %d characters, not %d' % (count, len(UTF8_TEXT)))
+    print('the decoded bytes read "%s" once UTF-8 was chosen by keyboard' % UTF8_TEXT)
 
 
 def main():

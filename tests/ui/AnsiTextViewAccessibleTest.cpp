@@ -70,6 +70,37 @@ private slots:
         QCOMPARE(m_accessible->textInterface()->characterCount(), 6);
     }
 
+    // In UTF-8 offsets count characters as Qt does (UTF-16 units): a Cyrillic letter of two bytes
+    // is one, a character past the BMP two, a byte that is not UTF-8 one.
+    void utf8OffsetsCountCharacters() {
+        m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
+        m_view->setText("\xD0\x9F\xD1\x80\r\n\xF0\x9F\x98\x80\x80z");
+        QAccessibleTextInterface* text = m_accessible->textInterface();
+        QCOMPARE(text->characterCount(), 8);
+        QCOMPARE(text->text(0, -1), u"Пр\r\n\U0001F600\uEF80z"_qs);
+        QCOMPARE(text->text(1, 4), u"р\r\n"_qs);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(4, QAccessible::CharBoundary, &start, &end), u"\U0001F600"_qs);
+        QCOMPARE(std::pair(start, end), std::pair(4, 6));
+        QCOMPARE(text->textAfterOffset(4, QAccessible::CharBoundary, &start, &end), u"\uEF80"_qs);
+        QCOMPARE(std::pair(start, end), std::pair(6, 7));
+        QCOMPARE(text->textBeforeOffset(1, QAccessible::CharBoundary, &start, &end), u"П"_qs);
+        QCOMPARE(std::pair(start, end), std::pair(0, 1));
+
+        text->setCursorPosition(2);
+        QCOMPARE(m_view->cursorPosition(), 4u);
+        QCOMPARE(text->cursorPosition(), 2);
+        text->setSelection(0, 1, 7);
+        QCOMPARE(m_view->selectedBytes(), "\xD1\x80\r\n\xF0\x9F\x98\x80\x80"s);
+        int selStart = -1, selEnd = -1;
+        text->selection(0, &selStart, &selEnd);
+        QCOMPARE(std::pair(selStart, selEnd), std::pair(1, 7));
+
+        m_accessible->editableTextInterface()->replaceText(0, 1, u"Ж"_qs);
+        QCOMPARE(m_view->text(), "\xD0\x96\xD1\x80\r\n\xF0\x9F\x98\x80\x80z"s);
+        QCOMPARE(text->characterCount(), 8);
+    }
+
     // A screen reader reads the line on screen: wrapped lines are lines, each with its break.
     void linesAreTheLinesOnScreen() {
         const std::string word(200, 'w');

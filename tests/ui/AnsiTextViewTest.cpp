@@ -44,6 +44,8 @@ private slots:
     void caretStaysVisibleWhileMoving();
     void caretIsWipedWhenTheFocusLeaves();
     void anotherCodePageWrapsAndGoesByItsOwnCharacters();
+    void utf8CharactersAreWholeForTypingAndEditing();
+    void bytesThatAreNotUtf8SurviveTheClipboard();
 
 private:
     void typeUnicode(const QString& text);
@@ -479,6 +481,87 @@ void AnsiTextViewTest::anotherCodePageWrapsAndGoesByItsOwnCharacters() {
     m_view->setCursorPosition(0);
     QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(m_view->cursorPosition(), 5u);
+}
+
+void AnsiTextViewTest::utf8CharactersAreWholeForTypingAndEditing() {
+    m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
+    typeUnicode(QStringLiteral("Пр"));
+    QCOMPARE(m_view->text(), "\xD0\x9F\xD1\x80"s);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QCOMPARE(m_view->cursorPosition(), 2u);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "\xD1\x80"s);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_view->text(), ""s);
+    m_view->undo();
+    QCOMPARE(m_view->text(), "\xD1\x80"s);
+
+    // A character past the BMP, typed as its surrogate pair, and a stand-in between letters.
+    m_view->setText("a\x80z");
+    m_view->setCursorPosition(3);
+    QTest::sendKeyEvent(QTest::Click, m_view.get(), Qt::Key_unknown, QString::fromUcs4(U"\U0001F600", 1),
+                        Qt::NoModifier);
+    QCOMPARE(m_view->text(), "a\x80z\xF0\x9F\x98\x80"s);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QCOMPARE(m_view->cursorPosition(), 3u);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "az\xF0\x9F\x98\x80"s); // the stand-in goes as one byte
+
+    // Deleting what stood between a lead byte and its continuation byte joins them into one
+    // character, and the caret goes before it.
+    m_view->setText("\xD0"
+                    "A\x9F");
+    m_view->setCursorPosition(2);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "\xD0\x9F"s);
+    QCOMPARE(m_view->cursorPosition(), 0u);
+    m_view->undo();
+    QCOMPARE(m_view->text(), "\xD0"
+                             "A\x9F"s);
+    QCOMPARE(m_view->selectionStart(), 1u);
+    QCOMPARE(m_view->selectionEnd(), 2u);
+
+    // The box of a stand-in and of a character of several bytes is one box.
+    m_view->setText("\xD0\x9F\x80");
+    QVERIFY(m_view->characterRect(0).width() > 1);
+    QVERIFY(m_view->characterRect(2).left() >= m_view->characterRect(0).right());
+    QVERIFY(m_view->characterRect(2).width() > m_view->characterRect(0).width() / 2);
+
+    // A place inside a character, given from outside or kept from another code page, is moved to
+    // its start.
+    m_view->setText("\xD0\x9F\xD0\x9F");
+    m_view->setCodePage(AnsiCodePage::Windows1251());
+    m_view->setSelection(1, 3);
+    m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
+    QCOMPARE(m_view->selectionStart(), 0u);
+    QCOMPARE(m_view->selectionEnd(), 2u);
+    m_view->setCursorPosition(3);
+    QCOMPARE(m_view->cursorPosition(), 2u);
+}
+
+void AnsiTextViewTest::bytesThatAreNotUtf8SurviveTheClipboard() {
+    m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
+    // Every byte but the line breaks, which a paste makes CR LF.
+    std::string every;
+    for (int b = 1; b < 0x100; ++b)
+        if (b != '\r' && b != '\n')
+            every += static_cast<char>(b);
+    every += "\xD0\x9F\xE2\x82\xF0\x9F\x98\x80\xED\xA0\x80";
+    m_view->setText(every);
+    m_view->selectAll();
+    m_view->copy();
+    m_view->clear();
+    m_view->paste();
+    QCOMPARE(m_view->text(), every);
+
+    // As text, for other programs and back from them, each stand-in is its own character.
+    const QString asText = QApplication::clipboard()->text();
+    QVERIFY(asText.contains(QChar(0xEF80)) && asText.contains(QChar(0xEFFF)) && asText.contains(u"П"_qs));
+    QApplication::clipboard()->setText(asText);
+    m_view->clear();
+    m_view->paste();
+    QCOMPARE(m_view->text(), every);
 }
 
 QTEST_MAIN(AnsiTextViewTest)

@@ -169,7 +169,8 @@ private slots:
 
     void everyByteComesBackThroughTheFieldUnderEveryListedCodePage_data() {
         QTest::addColumn<QString>("codePage");
-        for (const char* name : {"CP1251", "KOI8-R", "CP866", "ISO-8859-5", "CP1252"})
+        // In UTF-8 no two neighbours of this run make a sequence: every byte from 0x80 is a stand-in.
+        for (const char* name : {"CP1251", "UTF-8", "KOI8-R", "CP866", "ISO-8859-5", "CP1252"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     // Assigned and read back; and shown, copied and pasted back as characters (line breaks aside,
@@ -212,6 +213,13 @@ private slots:
         m_memo->CopyToClipboard();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a\rb\nc"));
         QCOMPARE(m_changes, 1);
+    }
+
+    void selLengthCountsUtf8Characters() {
+        m_memo->SetCodePage(AnsiCodePage::Load("UTF-8"));
+        m_memo->SetText("\xD0\x9F\r\n\xF0\x9F\x98\x80\x80");
+        m_memo->SelectAll();
+        QCOMPARE(m_memo->SelLength(), 4);
     }
 
     void editOperationsRunTheHandlerOnce() {

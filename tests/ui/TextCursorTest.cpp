@@ -22,25 +22,34 @@ const WordBytes& testWords() {
     return words;
 }
 
-// A text laid out with every byte one pixel wide, tab stops every eight pixels.
+// Cyrillic letters make words in UTF-8; other characters past ASCII do not.
+bool testWordCharacter(char32_t codePoint) {
+    return codePoint >= U'А' && codePoint <= U'я';
+}
+
+// A text laid out with every character one pixel wide, tab stops every eight pixels.
 struct Field {
-    Field(std::string bytes, int widthPixels) : text(std::move(bytes)) {
+    Field(std::string bytes, int widthPixels, FieldEncoding fieldEncoding = FieldEncoding::SingleByte)
+        : text(std::move(bytes)), encoding(fieldEncoding) {
         WrapLayout::Metrics metrics;
         metrics.advance.fill(64);
         metrics.tabStop = 8 * 64;
+        metrics.encoding = encoding;
+        metrics.characterAdvance = [](char32_t) { return 64; };
         lines.setMetrics(metrics);
         lines.setWidth(widthPixels * 64);
         lines.layout(text);
     }
-    CursorText view() const { return {text, lines, testWords()}; }
+    CursorText view() const { return {text, lines, testWords(), encoding, testWordCharacter}; }
 
     std::string text;
+    FieldEncoding encoding;
     WrapLayout lines;
 };
 
 TextCursor cursorAt(const Field& field, std::size_t anchor, std::size_t caret) {
     TextCursor cursor;
-    cursor.select(field.text, anchor, caret);
+    cursor.select(field.view(), anchor, caret);
     return cursor;
 }
 
@@ -153,7 +162,7 @@ TEST(TextCursor, OtherMovesForgetTheColumn) {
     cursor.moveLines(field.view(), 1, false);
     EXPECT_EQ(cursor.position(), 13u) << "the column of the caret after Left, not the one kept before";
 
-    cursor.select(field.text, 5, 5);
+    cursor.select(field.view(), 5, 5);
     cursor.moveLines(field.view(), 1, false);
     cursor.forgetColumn();
     cursor.moveLines(field.view(), 1, false);
@@ -192,10 +201,10 @@ TEST(TextCursor, DoubleClickSelectsTheRunUnderIt) {
 TEST(TextCursor, SelectionsNeverSplitACrLf) {
     const Field field("a\r\nb", 80);
     TextCursor cursor;
-    cursor.select(field.text, 2, 99);
+    cursor.select(field.view(), 2, 99);
     EXPECT_EQ(cursor.anchor(), 1u);
     EXPECT_EQ(cursor.position(), 4u);
-    cursor.moveTo(field.text, 2, true);
+    cursor.moveTo(field.view(), 2, true);
     EXPECT_EQ(cursor.anchor(), 1u);
     EXPECT_EQ(cursor.position(), 1u);
     cursor.selectAll(field.text);
@@ -204,3 +213,55 @@ TEST(TextCursor, SelectionsNeverSplitACrLf) {
 }
 
 } // namespace
+
+TEST(TextCursor, Utf8CharactersMoveAndSelectAsOne) {
+    // "Привет мир" is 12 bytes, a space and 6 bytes.
+    const std::string privetMir = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80";
+    const MoveCase cases[] = {
+        {"Right steps over a two-byte character",
+         "a\xD0\x9F"
+         "b",
+         80, 1, 1, Move::Right, false, 3, 3},
+        {"Left steps over a two-byte character",
+         "a\xD0\x9F"
+         "b",
+         80, 3, 3, Move::Left, false, 1, 1},
+        {"Right steps over a four-byte character", "\xF0\x9F\x98\x80!", 80, 0, 0, Move::Right, false, 4, 4},
+        {"Left steps over one stand-in", "a\x80\x80", 80, 3, 3, Move::Left, false, 2, 2},
+        {"Right steps over the lead of a cut sequence alone", "\xE2\x82", 80, 0, 0, Move::Right, false, 1, 1},
+        {"Shift+Right takes a whole character", "\xD0\x9F\xD0\x9F", 80, 0, 0, Move::Right, true, 0, 2},
+        {"Ctrl+Right over a Cyrillic word", privetMir, 80, 0, 0, Move::WordRight, false, 13, 13},
+        {"Ctrl+Left over a Cyrillic word", privetMir, 80, 19, 19, Move::WordLeft, false, 13, 13},
+        {"stand-ins are other characters",
+         "ab\x80\x81"
+         "cd",
+         80, 0, 0, Move::WordRight, false, 2, 2},
+        {"Ctrl+Right over stand-ins",
+         "ab\x80\x81"
+         "cd",
+         80, 2, 2, Move::WordRight, false, 4, 4},
+        {"Ctrl+Left over a character that is no letter", "a\xF0\x9F\x98\x80", 80, 5, 5, Move::WordLeft, false, 1, 1},
+        {"End of a wrapped line of two-byte characters", privetMir, 8, 0, 0, Move::LineEnd, false, 12, 12},
+    };
+    for (const MoveCase& c : cases) {
+        const Field field(c.text, c.width, FieldEncoding::Utf8);
+        TextCursor cursor = cursorAt(field, c.anchor, c.caret);
+        cursor.move(field.view(), c.move, c.extend);
+        EXPECT_EQ(cursor.anchor(), c.expectedAnchor) << c.name;
+        EXPECT_EQ(cursor.position(), c.expectedCaret) << c.name;
+    }
+
+    const Field field("\xD0\x9F\xD0\x9F\xD0\x9F\r\nabcd", 80, FieldEncoding::Utf8);
+    TextCursor cursor = cursorAt(field, 5, 3);
+    EXPECT_EQ(cursor.anchor(), 4u) << "a position inside a character goes to its start";
+    EXPECT_EQ(cursor.position(), 2u);
+    cursor.moveLines(field.view(), 1, false);
+    EXPECT_EQ(cursor.position(), 9u) << "Down keeps the column of one character";
+    cursor.moveLines(field.view(), -1, false);
+    EXPECT_EQ(cursor.position(), 2u);
+
+    const Field words("ab " + privetMir, 80, FieldEncoding::Utf8);
+    cursor.selectWord(words.view(), 6);
+    EXPECT_EQ(cursor.anchor(), 3u);
+    EXPECT_EQ(cursor.position(), 15u);
+}

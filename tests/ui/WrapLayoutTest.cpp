@@ -127,3 +127,53 @@ TEST(WrapLayout, TypingAtTheEndOfAnUnbrokenLine) {
 }
 
 } // namespace
+
+// In UTF-8 a character's width is its own, and bytes that make or break a sequence can change the
+// characters on both sides of an edit.
+TEST(WrapLayout, Utf8UpdateAfterEditsMatchesAFullLayout) {
+    std::mt19937 random(20);
+    const std::string alphabet = "aa  \r\n\xD0\x9F\xE2\x82\xAC\xF0\x90\x80";
+    const auto randomBytes = [&](std::size_t count) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += alphabet[random() % alphabet.size()];
+        return bytes;
+    };
+    const auto makeUtf8Layout = [](int width) {
+        WrapLayout::Metrics metrics;
+        metrics.advance.fill(64);
+        metrics.encoding = FieldEncoding::Utf8;
+        metrics.characterAdvance = [](char32_t codePoint) { return FieldUtf8::isStandIn(codePoint) ? 3 * 64 : 2 * 64; };
+        WrapLayout layout;
+        layout.setMetrics(metrics);
+        layout.setWidth(width * 64);
+        return layout;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int width = 1 + static_cast<int>(random() % 12);
+        WrapLayout incremental = makeUtf8Layout(width);
+        WrapLayout full = makeUtf8Layout(width);
+        std::string text = randomBytes(random() % 200);
+        incremental.layout(text);
+        for (int edit = 0; edit < 30; ++edit) {
+            const std::size_t pos = random() % (text.size() + 1);
+            const std::size_t removed = std::min<std::size_t>(random() % 8, text.size() - pos);
+            const std::string inserted = randomBytes(random() % 8);
+            text.replace(pos, removed, inserted);
+            incremental.update(text, pos, removed, inserted.size());
+            full.layout(text);
+            ASSERT_EQ(starts(incremental), starts(full)) << "round " << round << " edit " << edit;
+            for (std::size_t line = 0; line < full.lineCount(); ++line)
+                ASSERT_EQ(FieldUtf8::startOf(text, full.lineStart(line)), full.lineStart(line))
+                    << "a line starts whole";
+        }
+    }
+    // Two-pixel characters, a three-pixel stand-in: "ПП" fits in five pixels, "П" and the stand-in do not.
+    WrapLayout layout = makeUtf8Layout(5);
+    const std::string text = "\xD0\x9F\xD0\x9F\xD0\x9F\x80";
+    layout.layout(text);
+    EXPECT_EQ(starts(layout), (std::vector<std::size_t>{0, 4}));
+    EXPECT_EQ(layout.xOf(text, 1, 6), 2 * 64);
+    EXPECT_EQ(layout.positionAt(text, 1, 4 * 64), 7u);
+    EXPECT_EQ(layout.positionAt(text, 1, 3 * 64), 6u);
+}
