@@ -20,12 +20,7 @@ private slots:
     void init() {
         m_windows = std::make_unique<MainWindowFixture>();
         QVERIFY(MainWindowFixture::ShowMainWindow());
-        m_lowerChanges = 0;
-        auto original = Form1->FieldTWO->OnChange;
-        Form1->FieldTWO->OnChange = [this, original](QObject* sender) {
-            ++m_lowerChanges;
-            original(sender);
-        };
+        MainWindowFixture::CountChanges(Form1->FieldTWO, m_lowerChanges);
     }
     void cleanup() { m_windows.reset(); }
 

@@ -61,6 +61,16 @@ public:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item->Action()).center());
     }
 
+    // Counts into count every run of field's change handler, which still does its own work.
+    static void CountChanges(TMemo* field, int& count) {
+        count = 0;
+        auto original = field->OnChange;
+        field->OnChange = [&count, original](QObject* sender) {
+            ++count;
+            original(sender);
+        };
+    }
+
 private:
     FakePrompts m_prompts;
     std::unique_ptr<TApplication> m_application;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,20 +85,23 @@ TEST(WrapLayout, LineEndsAndPositions) {
     EXPECT_EQ(layout.positionAt(text, 1, 1000 * 64), 7u);
 }
 
-// Incremental updates must give exactly the lines of a full layout, whatever the edit.
-TEST(WrapLayout, UpdateAfterEditsMatchesAFullLayout) {
-    std::mt19937 random(20240601);
-    const std::string alphabet = "aaaaabbbW    \t\r\n";
+// Makes random edits to random texts over alphabet, each layout made by make for a random width,
+// and checks after every edit that an incremental update gives exactly the lines of a full layout;
+// checkFull may check more of the full layout.
+void CheckRandomEditsMatchAFullLayout(std::uint32_t seed, int rounds, const std::string& alphabet,
+                                      const std::function<WrapLayout(int width)>& make,
+                                      const std::function<void(const std::string&, const WrapLayout&)>& checkFull) {
+    std::mt19937 random(seed);
     const auto randomBytes = [&](std::size_t count) {
         std::string bytes;
         for (std::size_t i = 0; i < count; ++i)
             bytes += alphabet[random() % alphabet.size()];
         return bytes;
     };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int width = 1 + static_cast<int>(random() % 12);
-        WrapLayout incremental = makeLayout(width);
-        WrapLayout full = makeLayout(width);
+        WrapLayout incremental = make(width);
+        WrapLayout full = make(width);
         std::string text = randomBytes(random() % 200);
         incremental.layout(text);
         for (int edit = 0; edit < 30; ++edit) {
@@ -109,8 +113,15 @@ TEST(WrapLayout, UpdateAfterEditsMatchesAFullLayout) {
             full.layout(text);
             ASSERT_EQ(starts(incremental), starts(full))
                 << "round " << round << " edit " << edit << " width " << width << " text '" << text << "'";
+            checkFull(text, full);
         }
     }
+}
+
+// Incremental updates must give exactly the lines of a full layout, whatever the edit.
+TEST(WrapLayout, UpdateAfterEditsMatchesAFullLayout) {
+    CheckRandomEditsMatchAFullLayout(20240601, 200, "aaaaabbbW    \t\r\n", makeLayout,
+                                     [](const std::string&, const WrapLayout&) {});
 }
 
 TEST(WrapLayout, TypingAtTheEndOfAnUnbrokenLine) {
@@ -131,14 +142,6 @@ TEST(WrapLayout, TypingAtTheEndOfAnUnbrokenLine) {
 // In UTF-8 a character's width is its own, and bytes that make or break a sequence can change the
 // characters on both sides of an edit.
 TEST(WrapLayout, Utf8UpdateAfterEditsMatchesAFullLayout) {
-    std::mt19937 random(20);
-    const std::string alphabet = "aa  \r\n\xD0\x9F\xE2\x82\xAC\xF0\x90\x80";
-    const auto randomBytes = [&](std::size_t count) {
-        std::string bytes;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes += alphabet[random() % alphabet.size()];
-        return bytes;
-    };
     const auto makeUtf8Layout = [](int width) {
         WrapLayout::Metrics metrics;
         metrics.advance.fill(64);
@@ -149,25 +152,13 @@ TEST(WrapLayout, Utf8UpdateAfterEditsMatchesAFullLayout) {
         layout.setWidth(width * 64);
         return layout;
     };
-    for (int round = 0; round < 300; ++round) {
-        const int width = 1 + static_cast<int>(random() % 12);
-        WrapLayout incremental = makeUtf8Layout(width);
-        WrapLayout full = makeUtf8Layout(width);
-        std::string text = randomBytes(random() % 200);
-        incremental.layout(text);
-        for (int edit = 0; edit < 30; ++edit) {
-            const std::size_t pos = random() % (text.size() + 1);
-            const std::size_t removed = std::min<std::size_t>(random() % 8, text.size() - pos);
-            const std::string inserted = randomBytes(random() % 8);
-            text.replace(pos, removed, inserted);
-            incremental.update(text, pos, removed, inserted.size());
-            full.layout(text);
-            ASSERT_EQ(starts(incremental), starts(full)) << "round " << round << " edit " << edit;
+    CheckRandomEditsMatchAFullLayout(
+        20, 300, "aa  \r\n\xD0\x9F\xE2\x82\xAC\xF0\x90\x80", makeUtf8Layout,
+        [](const std::string& text, const WrapLayout& full) {
             for (std::size_t line = 0; line < full.lineCount(); ++line)
                 ASSERT_EQ(FieldUtf8::startOf(text, full.lineStart(line)), full.lineStart(line))
                     << "a line starts whole";
-        }
-    }
+        });
     // Two-pixel characters, a three-pixel stand-in: "ПП" fits in five pixels, "П" and the stand-in do not.
     WrapLayout layout = makeUtf8Layout(5);
     const std::string text = "\xD0\x9F\xD0\x9F\xD0\x9F\x80";
