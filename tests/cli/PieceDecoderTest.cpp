@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A text handed to the piece decoder in blocks, however they fall, decodes to what DecodeText of the
-// whole text gives, and fails with the same error: small texts cut at every position, and random
-// texts with long runs in random blocks, the runs held in a temporary file past a few bytes.
+// whole text gives, and fails with the same error at the same place: small texts cut at every
+// position, and random texts with long runs in random blocks, the runs held in a temporary file past
+// a few bytes.
 #include "cli/PieceDecoder.h"
 #include "cli/Methods.h"
 
@@ -14,24 +15,33 @@
 
 namespace {
 
-// The decoding or the error message, for comparing.
+// The decoding, or the error message with its place in the text, for comparing.
 struct TOutcome {
     std::string bytes;
     std::string error;
+    std::int64_t offset = -1, length = 0;
+    TLineColumn place;
     bool operator==(const TOutcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
-    return out << (outcome.error.empty() ? "decoded " + std::to_string(outcome.bytes.size()) + " bytes"
-                                         : "raised " + outcome.error);
+    if (outcome.error.empty())
+        return out << "decoded " << outcome.bytes.size() << " bytes";
+    return out << "raised " << outcome.error << " at " << outcome.offset << " (" << outcome.length << " bytes), line "
+               << outcome.place.line << ", column " << outcome.place.column;
 }
 
+// The whole text at once, its error's line and column counted over the whole text.
 TOutcome DecodeWhole(const MethodCoders& coders, const std::string& text) {
+    TOutcome outcome;
     try {
-        return {coders.decoder->DecodeText(text), ""};
+        outcome.bytes = coders.decoder->DecodeText(text);
     } catch (const EIdException& e) {
-        return {"", e.what()};
+        const auto offset = static_cast<std::size_t>(e.Offset());
+        const TTextPosition at = Advanced({}, std::string_view(text).substr(0, offset));
+        outcome = {"", e.what(), e.Offset(), e.Length(), LineColumnAt(at, std::string_view(text).substr(offset))};
     }
+    return outcome;
 }
 
 // Hands text over in blocks of the given lengths (the last block takes the rest).
@@ -50,8 +60,8 @@ TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, con
             at += length;
         }
         decoder.End();
-    } catch (const EIdException& e) {
-        return {"", e.what()};
+    } catch (const ECodecErrorAt& e) {
+        return {"", e.what(), e.Offset(), e.Length(), e.Place()};
     }
     return outcome;
 }
