@@ -58,10 +58,10 @@ private:
     TKeep m_keep;
     std::string m_piece, m_carry;
     TSourceMap m_pieceMap, m_carryMap;
-    std::string m_copy;        // the buffer that the decoder is given
-    TTextPosition m_read;      // after the last byte taken, once Took has returned
+    std::string m_copy;   // the buffer that the decoder is given
+    TTextPosition m_read; // after the last byte taken, once Took has returned
     std::size_t m_carried = 0;
     std::exception_ptr m_waitingError; // already placed
-    TSpillingBuffer m_run;         // a run of blanks and line breaks whose end has not come yet
-    bool m_runAfterEscape = false; // the run follows an "=", which takes its first line breaks
+    TSpillingBuffer m_run;             // a run of blanks and line breaks whose end has not come yet
+    bool m_runAfterEscape = false;     // the run follows an "=", which takes its first line breaks
 };

@@ -55,8 +55,8 @@ TSourceMap TSourceMap::OfSubsequence(std::string_view text, std::string_view kep
 }
 
 std::vector<TSourceMap::TRun>::const_iterator TSourceMap::RunAt(std::size_t index) const {
-    const auto after =
-        std::upper_bound(m_runs.cbegin(), m_runs.cend(), index, [](std::size_t i, const TRun& run) { return i < run.index; });
+    const auto after = std::upper_bound(m_runs.cbegin(), m_runs.cend(), index,
+                                        [](std::size_t i, const TRun& run) { return i < run.index; });
     if (after == m_runs.cbegin())
         throw std::logic_error("a text without a map of its runs");
     return after - 1;

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,8 +126,8 @@ TEST_F(CliPlaces, AnErrorIsNamedByItsLineAndColumnInTheInput) {
                     WriteFile("input.txt", input);
                     const std::string place = Cat({":", LineAndColumn(line, fault.column), ": ", fault.message, "\n"});
                     const std::string cli = VODUVI_CLI_PATH;
-                    const CliRun fromFile = InvokeShell("cd " + m_dir.string() + " && " + cli + " decode " +
-                                                        m.method + " input.txt");
+                    const CliRun fromFile =
+                        InvokeShell("cd " + m_dir.string() + " && " + cli + " decode " + m.method + " input.txt");
                     EXPECT_EQ(fromFile.exitCode, 1);
                     EXPECT_TRUE(fromFile.out.empty()) << fromFile.out.size() << " bytes written";
                     EXPECT_EQ(fromFile.err, Cat({"voduvi-cli: input.txt", place}));

@@ -400,8 +400,8 @@ TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     ExpectBothWays("decode", early, "", ":1:11" + invalid, 1);
     ExpectBothWays("decode", late, "", ":1:" + std::to_string(encoded.size() - 9) + invalid, 1);
     // The count decides first, wherever the stray is.
-    ExpectBothWays("decode", early + "YQ", "", ":1:" + std::to_string(encoded.size() + 1) + ": Uneven size in DecodeToStream.",
-                   1);
+    ExpectBothWays("decode", early + "YQ", "",
+                   ":1:" + std::to_string(encoded.size() + 1) + ": Uneven size in DecodeToStream.", 1);
 }
 
 // An input that never ends stops at its first error that nothing after it can change: at once for
@@ -436,9 +436,8 @@ TEST_F(CliBigTexts, Base64ReadsOnPastAnInvalidCharacterForSixtyFourMebibytes) {
     const struct {
         std::size_t following;
         std::string err;
-    } cases[] = {
-        {kEnds, "voduvi-cli: -:1:" + std::to_string(8 + kEnds + 1) + ": Uneven size in DecodeToStream.\n"},
-        {kGoesOn, "voduvi-cli: -:1:5: Invalid character in DecodeToStream.\n"}};
+    } cases[] = {{kEnds, "voduvi-cli: -:1:" + std::to_string(8 + kEnds + 1) + ": Uneven size in DecodeToStream.\n"},
+                 {kGoesOn, "voduvi-cli: -:1:5: Invalid character in DecodeToStream.\n"}};
     for (const auto& c : cases) {
         const std::string command = "{ printf 'YWJj!!!!'; head -c " + std::to_string(c.following) +
                                     " /dev/zero | tr '\\0' A; printf Y; } | " + VODUVI_CLI_PATH + " decode base64";
@@ -479,8 +478,9 @@ TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
 
         std::string late = text;
         late[late.size() / 2 + 17] = '|'; // outside both alphabets, in the middle of a line
-        ExpectBothWays("decode", late, "", ":" + LineColumnOf(late, late.size() / 2 + 17) +
-                                               ": Invalid character in DecodeToStream.", 1, m.method);
+        ExpectBothWays("decode", late, "",
+                       ":" + LineColumnOf(late, late.size() / 2 + 17) + ": Invalid character in DecodeToStream.", 1,
+                       m.method);
     }
 }
 
@@ -542,7 +542,7 @@ TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
     EXPECT_EQ(run.err, "voduvi-cli: " + input.string() + ":1:" + std::to_string(encoded.size() - 3) +
                            ": Invalid character in DecodeToStream.\n"
                            "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
-                       "the " +
+                           "the " +
                            std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 

@@ -139,3 +139,42 @@ TEST_P(PieceDecoderRandom, DecodesAsTheWholeInAnyBlocks) {
 }
 
 } // namespace
+
+namespace {
+
+// Past 2 GiB without a big file: Base64 generated block by block, a few short lines and then one
+// line of more than 2^31 characters, with an invalid character near its end. Its offset and column
+// only come out right when they are counted in 64 bits.
+TEST(PieceDecoder, PlacesAnErrorPast2GiB) {
+    const MethodCoders coders = MakeMethodCoders("base64");
+    constexpr std::size_t kBlock = std::size_t{256} << 10;
+    constexpr std::uint64_t kLongLine = (std::uint64_t{1} << 31) + 8;
+    const std::string start = "QUJD\r\nQUJD\nQUJD\r";
+    const std::string fault = "QU!D\r\n";
+    std::string block(kBlock, '\0');
+    for (std::size_t i = 0; i < kBlock; i += 4)
+        block.replace(i, 4, "QUJD");
+    std::uint64_t decoded = 0;
+    TPieceDecoder decoder(
+        *coders.decoder, coders.decodePieces, [&decoded](std::string_view bytes) { decoded += bytes.size(); }, 16);
+    const auto feed = [&decoder](std::string_view bytes) {
+        std::copy(bytes.begin(), bytes.end(), decoder.Room(bytes.size()));
+        decoder.Took(bytes.size());
+    };
+    try {
+        feed(start);
+        for (std::uint64_t fed = 0; fed < kLongLine; fed += kBlock)
+            feed(std::string_view(block).substr(
+                0, static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, kLongLine - fed))));
+        feed(fault);
+        decoder.End();
+        FAIL() << "decoded " << decoded << " bytes";
+    } catch (const ECodecErrorAt& e) {
+        EXPECT_EQ(e.Message(), "Invalid character in DecodeToStream.");
+        EXPECT_EQ(static_cast<std::uint64_t>(e.Offset()), start.size() + kLongLine + 2);
+        EXPECT_EQ(e.Length(), 1);
+        EXPECT_EQ(e.Place(), (TLineColumn{4, kLongLine + 3}));
+    }
+}
+
+} // namespace
