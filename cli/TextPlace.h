@@ -26,8 +26,6 @@ struct TTextPosition {
     std::uint64_t line = 1;      // the line of the byte before it, or 1 at the start
     std::uint64_t lineStart = 0; // the offset where that line starts
     bool afterCr = false;        // the byte before it is a CR: an LF next still ends the CR's line
-
-    bool operator==(const TTextPosition&) const = default;
 };
 
 // The position after bytes, which follow at.
