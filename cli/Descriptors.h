@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,15 +20,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A codec error after which the output could not be given back what it held: both are reported.
+// A codec error after which the output could not be given back what it held: both are reported,
+// the codec's error first, as it would be alone. what() says what stays in the output.
 class ECodecErrorLeftOutput : public std::runtime_error {
 public:
-    ECodecErrorLeftOutput(const std::string& codecMessage, std::string whatStays)
-        : std::runtime_error(codecMessage), m_whatStays(std::move(whatStays)) {}
-    const std::string& WhatStays() const { return m_whatStays; }
+    ECodecErrorLeftOutput(std::exception_ptr codecError, const std::string& whatStays)
+        : std::runtime_error(whatStays), m_codecError(std::move(codecError)) {}
+    const std::exception_ptr& CodecError() const { return m_codecError; }
 
 private:
-    std::string m_whatStays;
+    std::exception_ptr m_codecError;
 };
 
 // name, ": " and the reason errno gives.

@@ -108,6 +108,21 @@ void Run(const TCommand& command) {
     }
 }
 
+// Reports error: a placed codec error as "NAME:LINE:COLUMN: MESSAGE", and one that left output
+// behind as itself, then what stays.
+int Report(const std::exception_ptr& error, const TCommand& command) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ECodecErrorAt& e) {
+        return Fail(PlacedMessage(command.path ? command.path : "-", e));
+    } catch (const ECodecErrorLeftOutput& e) {
+        Report(e.CodecError(), command);
+        return Fail(e.what());
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,13 +135,8 @@ int main(int argc, char** argv) {
         return UsageError();
     try {
         Run(*command);
-    } catch (const ECodecErrorAt& e) {
-        return Fail(PlacedMessage(command->path ? command->path : "-", e));
-    } catch (const ECodecErrorLeftOutput& e) {
-        Fail(e.what());
-        return Fail(e.WhatStays());
-    } catch (const std::exception& e) {
-        return Fail(e.what());
+    } catch (...) {
+        return Report(std::current_exception(), *command);
     }
     return kOk;
 }

@@ -51,10 +51,11 @@ void ShortenOpenLine(std::string& text) {
     constexpr std::size_t kKept = 128;
     if (text.size() <= kKept + 1)
         return;
-    const bool restIsBlank = text.find_first_not_of(" \t", kKept) == std::string::npos;
-    text.resize(kKept);
-    if (!restIsBlank)
-        text += 'x';
+    const std::size_t notBlank = text.find_first_not_of(" \t", kKept);
+    if (notBlank == std::string::npos)
+        return text.resize(kKept);
+    text[kKept] = text[notBlank];
+    text.resize(kKept + 1);
 }
 
 namespace {

@@ -30,14 +30,16 @@ std::size_t QuotedPrintableCut(std::string_view text);
 std::size_t LeadingBlankRun(std::string_view text);
 
 // Shortens text that has no cut yet, in place, to what decodes the same way when the rest of it
-// follows: a piece must not grow without bound.
+// follows: a piece must not grow without bound. It keeps bytes of text in their order and adds
+// none, so that each kept byte still has its place in the input (TSourceMap::OfSubsequence).
 using TPieceShortener = void (*)(std::string& text);
 
 // UUE and XXE: text with no line break is the start of one line. A line gives the bytes that its
 // first 85 characters count (a length character and groups for up to 63 bytes); the rest only
 // decides whether it is blank or a framing line ("end" and blanks), which only asks whether the
-// rest is all spaces and TABs. So the line keeps its first 128 characters, and one "x" for a rest
-// that is not all blanks.
+// rest is all spaces and TABs. So the line keeps its first 128 characters, and the first character
+// of the rest that is not a blank, if any: what is kept is the line's own characters in their order,
+// so that each still has its place in the input.
 void ShortenOpenLine(std::string& text);
 
 // Whether a piece with no cut yet already decodes as it will whatever follows, so that an error

@@ -12,6 +12,7 @@ char* TPieceDecoder::Room(std::size_t count) {
     // What is carried, then the block, in the piece's own buffer: fresh memory costs more than
     // copying what is carried.
     m_piece.assign(m_carry);
+    m_pieceMap = m_carryMap;
     m_carried = m_piece.size();
     m_piece.resize(m_carried + count);
     return m_piece.data() + m_carried;
@@ -19,6 +20,9 @@ char* TPieceDecoder::Room(std::size_t count) {
 
 void TPieceDecoder::Took(std::size_t count) {
     m_piece.resize(m_carried + count);
+    // The block's lines are counted once, as far as each step needs them: m_read is moved on to its
+    // end as the piece is carried on.
+    m_pieceMap.Add(m_carried, m_read);
     // A held run goes on into the piece, or ends where it starts.
     if (m_pieces.blankRuns && !m_run.Empty() && !TakeBlankRun())
         return;
@@ -32,6 +36,9 @@ void TPieceDecoder::Took(std::size_t count) {
     if (cut == 0)
         return HoldOpenPiece();
     m_carry.assign(m_piece, cut);
+    m_carryMap = m_pieceMap;
+    m_carryMap.DropFront(m_piece, cut);
+    m_read = m_carryMap.PositionAt(m_carry, m_carry.size());
     m_piece.resize(cut);
     DecodePiece();
 }
@@ -40,7 +47,7 @@ void TPieceDecoder::End() {
     if (!m_run.Empty()) // then nothing is carried: the run ends the text
         return PassRunOn(false);
     // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.
-    std::string decoded = m_decoder.DecodeText(std::move(m_carry));
+    std::string decoded = Decode(m_carry, m_carryMap);
     if (m_waitingError)
         std::rethrow_exception(m_waitingError);
     m_keep(decoded);
@@ -54,16 +61,14 @@ void TPieceDecoder::DecodePiece() {
     if (m_waitingError)
         return;
     try {
-        if (m_pieces.goesOn)
-            m_piece += m_pieces.goesOn;
-        std::string decoded = m_decoder.DecodeText(std::move(m_piece));
+        std::string decoded = Decode(m_piece, m_pieceMap, m_pieces.goesOn);
         if (m_pieces.goesOn) {
             if (decoded.empty() || decoded.back() != m_pieces.goesOn)
                 throw std::logic_error("a piece lost the character that shows it goes on");
             decoded.pop_back();
         }
         m_keep(decoded);
-        m_piece = std::move(decoded); // its buffer serves the next piece
+        m_copy = std::move(decoded); // its buffer serves the next copy
     } catch (const EIdException&) {
         if (!m_pieces.endErrorFirst)
             throw;
@@ -72,12 +77,38 @@ void TPieceDecoder::DecodePiece() {
 }
 
 void TPieceDecoder::HoldOpenPiece() {
-    if (m_pieces.shorten)
-        m_pieces.shorten(m_piece);
+    m_read = m_pieceMap.PositionAt(m_piece, m_piece.size());
+    if (m_pieces.shorten) {
+        m_copy.assign(m_piece);
+        m_pieces.shorten(m_copy);
+        m_pieceMap = m_pieceMap.OfSubsequence(m_piece, m_copy);
+        m_piece.swap(m_copy);
+    }
     // Decoded for its error alone: a settled piece that fails fails whatever follows.
     if (m_pieces.settled && !m_waitingError && m_pieces.settled(m_piece))
-        m_decoder.DecodeText(m_piece + '\n');
+        Decode(m_piece, m_pieceMap, '\n');
     m_carry.swap(m_piece);
+    std::swap(m_carryMap, m_pieceMap);
+}
+
+std::string TPieceDecoder::Decode(const std::string& text, const TSourceMap& map, char followedBy) {
+    m_copy.assign(text);
+    if (followedBy)
+        m_copy += followedBy;
+    try {
+        return m_decoder.DecodeText(std::move(m_copy));
+    } catch (const EIdException& error) {
+        if (!error.HasPlace())
+            throw;
+        // What is wrong may spread over bytes that a shortener took out (blanks inside a group).
+        const auto first = static_cast<std::size_t>(error.Offset());
+        const auto last = first + static_cast<std::size_t>(error.Length()) - 1;
+        const TTextPosition at = map.PositionAt(text, first);
+        const std::uint64_t end = map.PositionAt(text, last).offset + 1;
+        throw ECodecErrorAt(error.Message(), static_cast<std::int64_t>(at.offset),
+                            static_cast<std::int64_t>(end - at.offset),
+                            LineColumnAt(at, std::string_view(text).substr(first)));
+    }
 }
 
 namespace {
@@ -101,9 +132,12 @@ bool TPieceDecoder::TakeBlankRun() {
         return true;
     m_runAfterEscape = m_runAfterEscape || afterEscape;
     m_run.Append(piece.substr(start, run - start));
+    m_pieceMap.DropFront(m_piece, run);
     m_piece.erase(0, run);
     if (m_piece.empty()) {
+        m_read = m_pieceMap.PositionAt(m_piece, 0);
         m_carry.clear();
+        m_carryMap = m_pieceMap;
         return false;
     }
     PassRunOn(true);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "cli/PieceCuts.h"
+#include "cli/SourceMap.h"
 #include "cli/SpillingBuffer.h"
+#include "cli/TextPlace.h"
 #include "codecs/IdCoder.h"
 
 #include <cstddef>
@@ -14,9 +16,9 @@
 // Decodes a text that comes in blocks of any size, cutting it where the method's rules allow, and
 // hands each decoded piece on as soon as nothing that follows can change it: the pieces joined are
 // what DecodeText of the whole text gives, and an error is raised as soon as nothing that follows
-// can change it either. The piece decoded next always starts where the last one ended, so the
-// text's offset of each piece is the sum of the lengths taken before it, once what a shortener took
-// out of a piece with no cut yet (TDecodingPieces::shorten) is counted in.
+// can change it either. A decoder's error with a place comes out as ECodecErrorAt, placed in the
+// whole text: each piece keeps a map of where its bytes stand in the text, through cuts, held runs
+// and what a shortener took out of a piece with no cut yet (TDecodingPieces::shorten).
 class TPieceDecoder {
 public:
     using TKeep = std::function<void(std::string_view decoded)>;
@@ -26,10 +28,10 @@ public:
 
     // Room for the next block, count bytes at most.
     char* Room(std::size_t count);
-    // count bytes (at least one) of the room hold the next block. Raises the decoder's error when
-    // nothing that follows can change it, and ESystemError when a held run cannot be kept.
+    // count bytes (at least one) of the room hold the next block. Raises the decoder's error, placed,
+    // when nothing that follows can change it, and ESystemError when a held run cannot be kept.
     void Took(std::size_t count);
-    // The text has ended. Raises what DecodeText of the whole text would raise.
+    // The text has ended. Raises what DecodeText of the whole text would raise, placed.
     void End();
 
     // The bytes carried over to the next block. A block should be no shorter, so that a long
@@ -46,13 +48,20 @@ private:
     void HoldOpenPiece();
     bool TakeBlankRun();
     void PassRunOn(bool withBlanks);
+    // Decodes a copy of text (the decoder consumes what it is given, and text may still be asked
+    // for the place of its error), followed by the character given, if any. Raises the decoder's
+    // error placed by map.
+    std::string Decode(const std::string& text, const TSourceMap& map, char followedBy = 0);
 
     TIdDecoder& m_decoder;
     TDecodingPieces m_pieces;
     TKeep m_keep;
     std::string m_piece, m_carry;
+    TSourceMap m_pieceMap, m_carryMap;
+    std::string m_copy;   // the buffer that the decoder is given
+    TTextPosition m_read; // after the last byte taken, once Took has returned
     std::size_t m_carried = 0;
-    std::exception_ptr m_waitingError;
-    TSpillingBuffer m_run;         // a run of blanks and line breaks whose end has not come yet
-    bool m_runAfterEscape = false; // the run follows an "=", which takes its first line breaks
+    std::exception_ptr m_waitingError; // already placed
+    TSpillingBuffer m_run;             // a run of blanks and line breaks whose end has not come yet
+    bool m_runAfterEscape = false;     // the run follows an "=", which takes its first line breaks
 };

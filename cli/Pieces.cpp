@@ -57,14 +57,15 @@ namespace {
 // A run of blanks and line breaks in quoted-printable text is held in memory up to this size.
 constexpr std::size_t kRunMemory = std::size_t{1} << 20;
 
-// Raises error after output has taken back what it wrote, or together with what stays there.
-[[noreturn]] void RaiseCodecError(const EIdException& error, TDecodedOutput& output) {
+// Raises error, as it was raised, after output has taken back what it wrote, or together with what
+// stays there.
+[[noreturn]] void RaiseCodecError(const std::exception_ptr& error, TDecodedOutput& output) {
     try {
         output.Discard();
     } catch (const ESystemError& notTakenBack) {
-        throw ECodecErrorLeftOutput(error.Message(), notTakenBack.what());
+        throw ECodecErrorLeftOutput(error, notTakenBack.what());
     }
-    throw error;
+    std::rethrow_exception(error);
 }
 
 } // namespace
@@ -90,13 +91,13 @@ void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, 
         }
         ended = true;
         pieceDecoder.End();
-    } catch (const EIdException& error) {
+    } catch (const EIdException&) {
         // A file that changed explains the error better than the error.
         if (ended)
             input.Finish();
         else
             input.CheckUnchanged();
-        RaiseCodecError(error, output);
+        RaiseCodecError(std::current_exception(), output);
     }
     input.Finish();
     output.Commit();

@@ -21,12 +21,13 @@ void EncodeInPieces(TIdEncoder& encoder, bool lines, TInput& input, int output);
 
 // Decodes everything that can be read from input in pieces cut by the method's rules, handing each
 // decoded piece to output, and commits it once the input has ended. Raises what DecodeText of the
-// whole text would raise, after output has discarded what it kept, and stops reading as soon as
-// that error is sure: at once for UUE and XXE. Base64's uneven size comes before an invalid
-// character, so after one the input is read on, without decoding, for at most kReadPastWaitingError
-// more bytes: an input that goes on further (it may never end) reports its invalid character.
-// Raises ECodecErrorLeftOutput when output cannot take back what it wrote,
-// and ESystemError when the input cannot be read (what output wrote until then stays).
+// whole text would raise (as ECodecErrorAt, placed in the input, where the decoder placed it),
+// after output has discarded what it kept, and stops reading as soon as that error is sure: at once
+// for UUE and XXE. Base64's uneven size comes before an invalid character, so after one the input
+// is read on, without decoding, for at most kReadPastWaitingError more bytes: an input that goes on
+// further (it may never end) reports its invalid character. Raises ECodecErrorLeftOutput, holding
+// that error, when output cannot take back what it wrote, and ESystemError when the input cannot be
+// read (what output wrote until then stays).
 void DecodeInPieces(TIdDecoder& decoder, TDecodingPieces pieces, TInput& input, TDecodedOutput& output);
 
 inline constexpr std::int64_t kReadPastWaitingError = std::int64_t{64} << 20;

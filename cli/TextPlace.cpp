@@ -3,73 +3,69 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 namespace {
 
-// The first CR or LF in [from, end), or end.
-const char* NextBreak(const char* from, const char* end) {
-    const auto size = static_cast<std::size_t>(end - from);
-    const void* lf = std::memchr(from, '\n', size);
-    const void* cr = std::memchr(from, '\r', size);
-    const char* found = end;
-    if (lf)
-        found = static_cast<const char*>(lf);
-    if (cr)
-        found = std::min(found, static_cast<const char*>(cr));
-    return found;
+// How many lines end at p[0, n - 1), each byte judged with the one after it: an LF, or a CR that no
+// LF follows. Counted in runs of 255 bytes into one byte, which compilers turn into vector code:
+// this runs over every byte that voduvi-cli decodes.
+std::uint64_t CountLineEnds(const char* p, std::size_t n) {
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i + 1 < n;) {
+        const std::size_t run = std::min<std::size_t>(255, n - 1 - i);
+        std::uint8_t inRun = 0;
+        for (std::size_t k = i; k < i + run; ++k) {
+            const auto c = static_cast<unsigned char>(p[k]), next = static_cast<unsigned char>(p[k + 1]);
+            inRun += static_cast<std::uint8_t>((c == '\n') | ((c == '\r') & (next != '\n')));
+        }
+        count += inRun;
+        i += run;
+    }
+    return count;
+}
+
+// Where the line that holds the end of p[0, n) starts, p having a line break: after its last CR or
+// LF. The last LF is searched for first, so that a text without CR is not searched through for one.
+std::size_t LastLineStart(const char* p, std::size_t n) {
+    const void* lf = ::memrchr(p, '\n', n);
+    const std::size_t afterLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1 : 0;
+    const void* cr = ::memrchr(p + afterLf, '\r', n - afterLf);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) + 1 : afterLf;
 }
 
 } // namespace
 
-void TTextPlace::Feed(std::string_view bytes) {
-    m_kept.append(bytes);
-}
-
-void TTextPlace::Pass(std::uint64_t offset) {
-    CheckKept(offset);
-    const TCount passed = CountTo(offset);
-    m_kept.erase(0, static_cast<std::size_t>(offset - m_passed.offset));
-    m_passed = passed;
-}
-
-TLineColumn TTextPlace::At(std::uint64_t offset) const {
-    CheckKept(offset);
-    const TCount count = CountTo(offset);
-    const std::size_t at = static_cast<std::size_t>(offset - m_passed.offset);
-    if (count.afterCr && count.lineStart == offset && at < m_kept.size() && m_kept[at] == '\n')
-        return {count.line - 1, offset - count.previousLineStart + 1};
-    return {count.line, offset - count.lineStart + 1};
-}
-
-TTextPlace::TCount TTextPlace::CountTo(std::uint64_t offset) const {
-    TCount count = m_passed;
-    const char* const begin = m_kept.data();
-    const char* const end = begin + (offset - m_passed.offset);
-    const auto absolute = [&](const char* p) { return m_passed.offset + static_cast<std::uint64_t>(p - begin); };
-    for (const char* p = begin; (p = NextBreak(p, end)) != end; ++p) {
-        if (*p == '\n' && count.afterCr && absolute(p) == count.lineStart) {
-            ++count.lineStart; // the LF of a CR LF: the line began after it
-        } else {
-            ++count.line;
-            count.previousLineStart = count.lineStart;
-            count.lineStart = absolute(p) + 1;
-        }
-        count.afterCr = *p == '\r';
+TTextPosition Advanced(TTextPosition at, std::string_view bytes) {
+    const std::uint64_t start = at.offset;
+    at.offset += bytes.size();
+    if (bytes.empty())
+        return at;
+    if (at.afterCr) { // the CR's line ends here, or just after an LF that completes it
+        ++at.line;
+        at.afterCr = false;
+        const std::size_t lf = bytes.front() == '\n' ? 1 : 0;
+        at.lineStart = start + lf;
+        bytes.remove_prefix(lf);
+        if (bytes.empty())
+            return at;
     }
-    count.offset = offset;
-    return count;
+    const std::uint64_t bytesStart = at.offset - bytes.size();
+    const std::uint64_t ends = CountLineEnds(bytes.data(), bytes.size()) + (bytes.back() == '\n' ? 1 : 0);
+    // A CR at the end is settled by the byte after it.
+    at.afterCr = bytes.back() == '\r';
+    if (at.afterCr)
+        bytes.remove_suffix(1);
+    if (ends > 0) {
+        at.line += ends;
+        at.lineStart = bytesStart + LastLineStart(bytes.data(), bytes.size());
+    }
+    return at;
 }
 
-void TTextPlace::CheckKept(std::uint64_t offset) const {
-    if (offset < m_passed.offset || offset > Fed())
-        throw std::out_of_range("a place outside the input's kept bytes");
-}
-
-void RaiseAtPlace(const EIdException& error, const TTextPlace& place, std::uint64_t textStart) {
-    if (!error.HasPlace())
-        throw error;
-    throw ECodecErrorAt(error.Message(), place.At(textStart + static_cast<std::uint64_t>(error.Offset())));
+TLineColumn LineColumnAt(const TTextPosition& at, std::string_view rest) {
+    if (at.afterCr && !rest.starts_with('\n'))
+        return {at.line + 1, 1};
+    return {at.line, at.offset - at.lineStart + 1};
 }
 
 std::string PlacedMessage(std::string_view name, const ECodecErrorAt& error) {

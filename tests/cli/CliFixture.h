@@ -21,6 +21,19 @@ struct CliRun {
     std::string err;
 };
 
+// "LINE:COLUMN" of text[offset], counted byte by byte as the rule says: LF, CR LF and a lone CR each
+// end a line, and a line break belongs to the line it ends.
+inline std::string LineColumnOf(const std::string& text, std::size_t offset) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {

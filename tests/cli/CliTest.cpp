@@ -246,8 +246,8 @@ TEST_F(Cli, CodecErrorsExitOneWithNothingOnStandardOutput) {
     const struct {
         std::string input, message;
     } cases[] = {
-        {"YQ", "voduvi-cli: Uneven size in DecodeToStream.\n"},
-        {"YWJj!!!!", "voduvi-cli: Invalid character in DecodeToStream.\n"},
+        {"YQ", "voduvi-cli: -:1:1: Uneven size in DecodeToStream.\n"},
+        {"YWJj!!!!", "voduvi-cli: -:1:5: Invalid character in DecodeToStream.\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = Invoke("decode base64", c.input);
@@ -259,18 +259,18 @@ TEST_F(Cli, CodecErrorsExitOneWithNothingOnStandardOutput) {
 
 TEST_F(Cli, UueAndXxeRefuseCharactersOutsideTheirAlphabets) {
     const struct {
-        std::string method, input;
+        std::string method, input, place;
     } cases[] = {
-        {"uue", "#86)C\r\n#86)c"},
-        {"uue", "a86)C"},
-        {"xxe", "1MK7X\n1MK 7"},
-        {"xxe", "\xFF"},
+        {"uue", "#86)C\r\n#86)c", "2:5"},
+        {"uue", "a86)C", "1:1"},
+        {"xxe", "1MK7X\n1MK 7", "2:4"},
+        {"xxe", "\xFF", "1:1"},
     };
     for (const auto& c : cases) {
         const CliRun run = Invoke("decode " + c.method, c.input);
         EXPECT_EQ(run.exitCode, 1) << c.input;
         EXPECT_EQ(run.out, "") << c.input;
-        EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n") << c.input;
+        EXPECT_EQ(run.err, "voduvi-cli: -:" + c.place + ": Invalid character in DecodeToStream.\n") << c.input;
     }
 }
 
@@ -330,19 +330,23 @@ protected:
     }
 
     // From a file into a file, which is written as the text decodes (and cut back on an error), and
-    // from a pipe into a pipe, where the decoded text waits until the input has ended.
+    // from a pipe into a pipe, where the decoded text waits until the input has ended. A codec error
+    // is expected as ":LINE:COLUMN: MESSAGE" after the input's name.
     void ExpectBothWays(const std::string& direction, const std::string& input, const std::string& out,
-                        const std::string& err, int exitCode, const std::string& method = "base64") {
+                        const std::string& placedError, int exitCode, const std::string& method = "base64") {
         const fs::path path = WriteFile("input", input);
+        const auto err = [&](const std::string& name) {
+            return placedError.empty() ? "" : "voduvi-cli: " + name + placedError + "\n";
+        };
         const CliRun fromFile = Invoke(direction + " " + method + " " + path.string());
         EXPECT_EQ(fromFile.exitCode, exitCode);
         EXPECT_TRUE(fromFile.out == out) << "output differs, " << fromFile.out.size() << " bytes";
-        EXPECT_EQ(fromFile.err, err);
+        EXPECT_EQ(fromFile.err, err(path.string()));
         const CliRun fromPipe =
             InvokeShellPiped("cat " + path.string() + " | " + VODUVI_CLI_PATH + " " + direction + " " + method);
         EXPECT_EQ(fromPipe.exitCode, exitCode);
         EXPECT_TRUE(fromPipe.out == out) << "output differs, " << fromPipe.out.size() << " bytes";
-        EXPECT_EQ(fromPipe.err, err);
+        EXPECT_EQ(fromPipe.err, err("-"));
     }
 
     TIdEncoderMIME m_encoder{nullptr};
@@ -389,14 +393,15 @@ TEST_F(CliBigTexts, DecodesLineBrokenTextWithPadsInsideAsTheCoder) {
 
 TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
     const std::string encoded = m_encoder.EncodeText(RandomBytes(900000, 2)); // 1.2 MB, several pieces
-    const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
-    const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
+    const std::string invalid = ": Invalid character in DecodeToStream.";
     std::string early = encoded, late = encoded;
     early[10] = '!';
     late[encoded.size() - 10] = '!';
-    ExpectBothWays("decode", early, "", invalid, 1);
-    ExpectBothWays("decode", late, "", invalid, 1);
-    ExpectBothWays("decode", early + "YQ", "", uneven, 1); // the count decides first, wherever the stray is
+    ExpectBothWays("decode", early, "", ":1:11" + invalid, 1);
+    ExpectBothWays("decode", late, "", ":1:" + std::to_string(encoded.size() - 9) + invalid, 1);
+    // The count decides first, wherever the stray is.
+    ExpectBothWays("decode", early + "YQ", "",
+                   ":1:" + std::to_string(encoded.size() + 1) + ": Uneven size in DecodeToStream.", 1);
 }
 
 // An input that never ends stops at its first error that nothing after it can change: at once for
@@ -405,27 +410,34 @@ TEST_F(CliBigTexts, CodecErrorsAreThoseOfTheWholeTextWithNothingWritten) {
 // (timeout only keeps a fault from hanging the tests.)
 TEST_F(CliBigTexts, AnEndlessInputStopsAtItsFirstError) {
     const std::string cli = std::string("timeout 60 ") + VODUVI_CLI_PATH;
-    for (const std::string& command :
-         {"yes 'bad line ~~~~' | " + cli + " decode uue", "yes 'bad line ~~~~' | " + cli + " decode xxe",
-          "yes 'bad line ~~~~' | " + cli + " decode base64", cli + " decode uue /dev/zero",
-          cli + " decode xxe /dev/zero", cli + " decode base64 /dev/zero",
-          "yes 'endx' | tr -d '\\n' | " + cli + " decode uue"}) {
-        const CliRun run = InvokeShellPiped(command);
-        EXPECT_EQ(run.exitCode, 1) << command;
-        EXPECT_EQ(run.out, "") << command;
-        EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n") << command;
+    const struct {
+        std::string command, place;
+    } cases[] = {
+        {"yes 'bad line ~~~~' | " + cli + " decode uue", "-:1:1"}, // "b" is no UUE length
+        {"yes 'bad line ~~~~' | " + cli + " decode xxe", "-:1:4"}, // nor a space an XXE character
+        {"yes 'bad line ~~~~' | " + cli + " decode base64", "-:1:10"},
+        {cli + " decode uue /dev/zero", "/dev/zero:1:1"},
+        {cli + " decode xxe /dev/zero", "/dev/zero:1:1"},
+        {cli + " decode base64 /dev/zero", "/dev/zero:1:1"},
+        {"yes 'endx' | tr -d '\\n' | " + cli + " decode uue", "-:1:1"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = InvokeShellPiped(c.command);
+        EXPECT_EQ(run.exitCode, 1) << c.command;
+        EXPECT_EQ(run.out, "") << c.command;
+        EXPECT_EQ(run.err, "voduvi-cli: " + c.place + ": Invalid character in DecodeToStream.\n") << c.command;
     }
 }
 
 // Base64 after an invalid character: a text that ends within 64 MiB reports what the whole text
 // would (its uneven size first); one that goes on further reports the invalid character.
 TEST_F(CliBigTexts, Base64ReadsOnPastAnInvalidCharacterForSixtyFourMebibytes) {
-    const std::string uneven = "voduvi-cli: Uneven size in DecodeToStream.\n";
-    const std::string invalid = "voduvi-cli: Invalid character in DecodeToStream.\n";
+    constexpr std::size_t kEnds = std::size_t{60} << 20, kGoesOn = std::size_t{70} << 20;
     const struct {
         std::size_t following;
         std::string err;
-    } cases[] = {{std::size_t{60} << 20, uneven}, {std::size_t{70} << 20, invalid}};
+    } cases[] = {{kEnds, "voduvi-cli: -:1:" + std::to_string(8 + kEnds + 1) + ": Uneven size in DecodeToStream.\n"},
+                 {kGoesOn, "voduvi-cli: -:1:5: Invalid character in DecodeToStream.\n"}};
     for (const auto& c : cases) {
         const std::string command = "{ printf 'YWJj!!!!'; head -c " + std::to_string(c.following) +
                                     " /dev/zero | tr '\\0' A; printf Y; } | " + VODUVI_CLI_PATH + " decode base64";
@@ -466,7 +478,9 @@ TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
 
         std::string late = text;
         late[late.size() / 2 + 17] = '|'; // outside both alphabets, in the middle of a line
-        ExpectBothWays("decode", late, "", "voduvi-cli: Invalid character in DecodeToStream.\n", 1, m.method);
+        ExpectBothWays("decode", late, "",
+                       ":" + LineColumnOf(late, late.size() / 2 + 17) + ": Invalid character in DecodeToStream.", 1,
+                       m.method);
     }
 }
 
@@ -496,7 +510,8 @@ TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
     // In a subshell, so that the test's own redirection of standard output comes second.
     const CliRun appended = InvokeShell("(" + cli + " decode base64 " + input.string() + " >>" + output.string() + ")");
     EXPECT_EQ(appended.exitCode, 1);
-    EXPECT_EQ(appended.err, "voduvi-cli: Invalid character in DecodeToStream.\n");
+    EXPECT_EQ(appended.err, "voduvi-cli: " + input.string() + ":1:" + std::to_string(encoded.size() - 3) +
+                                ": Invalid character in DecodeToStream.\n");
     EXPECT_EQ(ReadFile(output), "kept\n");
 
     // Writing over what a file holds cannot be taken back: the text waits until it has decoded.
@@ -524,9 +539,10 @@ TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
     const std::size_t stays = written.size() - 5;
     EXPECT_GT(stays, 0u) << "the error came after pieces were written";
     EXPECT_TRUE(plain.starts_with(written.substr(5))) << "what stays is a start of the result";
-    EXPECT_EQ(run.err, "voduvi-cli: Invalid character in DecodeToStream.\n"
-                       "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
-                       "the " +
+    EXPECT_EQ(run.err, "voduvi-cli: " + input.string() + ":1:" + std::to_string(encoded.size() - 3) +
+                           ": Invalid character in DecodeToStream.\n"
+                           "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
+                           "the " +
                            std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 

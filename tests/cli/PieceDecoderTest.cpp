@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A text handed to the piece decoder in blocks, however they fall, decodes to what DecodeText of the
-// whole text gives, and fails with the same error: small texts cut at every position, and random
-// texts with long runs in random blocks, the runs held in a temporary file past a few bytes.
+// whole text gives, and fails with the same error at the same place: small texts cut at every
+// position, and random texts with long runs in random blocks, the runs held in a temporary file past
+// a few bytes.
 #include "cli/PieceDecoder.h"
 #include "cli/Methods.h"
 
@@ -14,24 +15,33 @@
 
 namespace {
 
-// The decoding or the error message, for comparing.
+// The decoding, or the error message with its place in the text, for comparing.
 struct TOutcome {
     std::string bytes;
     std::string error;
+    std::int64_t offset = -1, length = 0;
+    TLineColumn place;
     bool operator==(const TOutcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
-    return out << (outcome.error.empty() ? "decoded " + std::to_string(outcome.bytes.size()) + " bytes"
-                                         : "raised " + outcome.error);
+    if (outcome.error.empty())
+        return out << "decoded " << outcome.bytes.size() << " bytes";
+    return out << "raised " << outcome.error << " at " << outcome.offset << " (" << outcome.length << " bytes), line "
+               << outcome.place.line << ", column " << outcome.place.column;
 }
 
+// The whole text at once, its error's line and column counted over the whole text.
 TOutcome DecodeWhole(const MethodCoders& coders, const std::string& text) {
+    TOutcome outcome;
     try {
-        return {coders.decoder->DecodeText(text), ""};
+        outcome.bytes = coders.decoder->DecodeText(text);
     } catch (const EIdException& e) {
-        return {"", e.what()};
+        const auto offset = static_cast<std::size_t>(e.Offset());
+        const TTextPosition at = Advanced({}, std::string_view(text).substr(0, offset));
+        outcome = {"", e.what(), e.Offset(), e.Length(), LineColumnAt(at, std::string_view(text).substr(offset))};
     }
+    return outcome;
 }
 
 // Hands text over in blocks of the given lengths (the last block takes the rest).
@@ -50,8 +60,8 @@ TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, con
             at += length;
         }
         decoder.End();
-    } catch (const EIdException& e) {
-        return {"", e.what()};
+    } catch (const ECodecErrorAt& e) {
+        return {"", e.what(), e.Offset(), e.Length(), e.Place()};
     }
     return outcome;
 }
@@ -125,6 +135,45 @@ TEST_P(PieceDecoderRandom, DecodesAsTheWholeInAnyBlocks) {
     }
     if (c.method != "qp") {
         EXPECT_GT(failed, 0) << "no text met an error";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Past 2 GiB without a big file: Base64 generated block by block, a few short lines and then one
+// line of more than 2^31 characters, with an invalid character near its end. Its offset and column
+// only come out right when they are counted in 64 bits.
+TEST(PieceDecoder, PlacesAnErrorPast2GiB) {
+    const MethodCoders coders = MakeMethodCoders("base64");
+    constexpr std::size_t kBlock = std::size_t{256} << 10;
+    constexpr std::uint64_t kLongLine = (std::uint64_t{1} << 31) + 8;
+    const std::string start = "QUJD\r\nQUJD\nQUJD\r";
+    const std::string fault = "QU!D\r\n";
+    std::string block(kBlock, '\0');
+    for (std::size_t i = 0; i < kBlock; i += 4)
+        block.replace(i, 4, "QUJD");
+    std::uint64_t decoded = 0;
+    TPieceDecoder decoder(
+        *coders.decoder, coders.decodePieces, [&decoded](std::string_view bytes) { decoded += bytes.size(); }, 16);
+    const auto feed = [&decoder](std::string_view bytes) {
+        std::copy(bytes.begin(), bytes.end(), decoder.Room(bytes.size()));
+        decoder.Took(bytes.size());
+    };
+    try {
+        feed(start);
+        for (std::uint64_t fed = 0; fed < kLongLine; fed += kBlock)
+            feed(std::string_view(block).substr(
+                0, static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, kLongLine - fed))));
+        feed(fault);
+        decoder.End();
+        FAIL() << "decoded " << decoded << " bytes";
+    } catch (const ECodecErrorAt& e) {
+        EXPECT_EQ(e.Message(), "Invalid character in DecodeToStream.");
+        EXPECT_EQ(static_cast<std::uint64_t>(e.Offset()), start.size() + kLongLine + 2);
+        EXPECT_EQ(e.Length(), 1);
+        EXPECT_EQ(e.Place(), (TLineColumn{4, kLongLine + 3}));
     }
 }
 
