@@ -2,12 +2,17 @@
 # Shared by the end-to-end scripts (sourced): waiting for what a person would wait to see. The
 # script sets workdir, where voduvi.log holds the program's output.
 
+# The exit status of a run whose virtual X server could not be reached.
+readonly kDisplayUnreachable=75
+
 # Runs the calling script again inside a virtual X server started with the given server options,
-# under the wrapper commands that come before "--", with the script arguments after it; returns at
-# once when the script already runs there.
+# under the wrapper commands that come before "--", with the script arguments after it, and exits
+# with its status; returns at once when the script already runs there. When servers come and go
+# back to back, xvfb-run -a now and then hands over a display that nobody can open; such a run
+# ends with kDisplayUnreachable before it has done anything and is tried once more on a fresh server.
 run_inside_xvfb() {
     [[ -n "${VODUVI_E2E_INSIDE:-}" ]] && return 0
-    local server=$1 wrapper=()
+    local server=$1 wrapper=() status
     shift
     while [[ $1 != -- ]]; do
         wrapper+=("$1")
@@ -15,7 +20,19 @@ run_inside_xvfb() {
     done
     shift
     export VODUVI_E2E_INSIDE=1
-    exec xvfb-run -a -s "$server" "${wrapper[@]}" "$0" "$@"
+    for attempt in 1 2; do
+        status=0
+        xvfb-run -a -s "$server" "${wrapper[@]}" "$0" "$@" || status=$?
+        [[ $status -eq $kDisplayUnreachable && $attempt -eq 1 ]] || exit "$status"
+        echo "the virtual X server could not be reached; trying a fresh one" >&2
+    done
+}
+
+# Ends the run with kDisplayUnreachable when the X server of DISPLAY does not answer.
+require_display() {
+    wait_seconds 5 xprop -root >/dev/null 2>&1 && return 0
+    echo "the X server $DISPLAY does not answer" >&2
+    exit "$kDisplayUnreachable"
 }
 
 # Reports a failure with the program's output, and ends the test.
@@ -45,6 +62,7 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 # Starts openbox in the script's workdir (extra arguments go to it) and waits until it manages
 # windows. On exit it ends openbox and the program (voduvi_pid, when set) and removes workdir.
 start_openbox() {
+    require_display
     openbox --sm-disable "$@" >"$workdir/openbox.log" 2>&1 &
     openbox_pid=$!
     voduvi_pid=
@@ -76,6 +94,7 @@ choose_mode() {
 # first pointer motion. Exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR, sets xwayland_display and
 # host_display (the X server under weston), and ends weston on exit as start_openbox does openbox.
 start_weston() {
+    require_display
     export XDG_RUNTIME_DIR="$workdir/runtime" WAYLAND_DISPLAY=wayland-voduvi
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     weston --backend=x11-backend.so --use-pixman --xwayland --socket="$WAYLAND_DISPLAY" --width=1024 \
