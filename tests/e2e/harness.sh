@@ -22,7 +22,9 @@ run_inside_xvfb() {
     export VODUVI_E2E_INSIDE=1
     for attempt in 1 2; do
         status=0
-        xvfb-run -a -s "$server" "${wrapper[@]}" "$0" "$@" || status=$?
+        # -noreset: a client that comes and goes before the window manager (xprop asking whether
+        # the server answers) would otherwise reset the server under the next one to connect.
+        xvfb-run -a -s "$server -noreset" "${wrapper[@]}" "$0" "$@" || status=$?
         [[ $status -eq $kDisplayUnreachable && $attempt -eq 1 ]] || exit "$status"
         echo "the virtual X server could not be reached; trying a fresh one" >&2
     done
@@ -68,7 +70,12 @@ start_openbox() {
     voduvi_pid=
     trap 'kill $voduvi_pid $openbox_pid 2>/dev/null || true; rm -rf "$workdir"' EXIT
     # On a loaded machine (CI builds beside the tests) openbox may take a while.
-    wait_seconds 30 wm_ready || fail "openbox did not start: $(cat "$workdir/openbox.log")"
+    wait_seconds 30 wm_ready && return 0
+    if grep -q 'Failed to open the display' "$workdir/openbox.log"; then
+        echo "openbox could not open $DISPLAY" >&2
+        exit "$kDisplayUnreachable"
+    fi
+    fail "openbox did not start: $(cat "$workdir/openbox.log")"
 }
 
 chooser_shown() { xdotool search --onlyvisible --name '^Выберите режим работы$'; }

@@ -18,9 +18,9 @@ set -euo pipefail
 voduvi=$(realpath "$1")
 lock_group=$(realpath "$2")
 source "$(dirname "$0")/harness.sh"
-# Without -noreset the server would reset, keymap and all, when setxkbmap disconnects as its
-# last client.
-run_inside_xvfb "-screen 0 1024x768x24 -dpi 96 -noreset" -- "$voduvi" "$lock_group"
+# The harness starts the server with -noreset, so the keymap that setxkbmap sets stays when it
+# disconnects as the server's last client.
+run_inside_xvfb "-screen 0 1024x768x24 -dpi 96" -- "$voduvi" "$lock_group"
 workdir=$(mktemp -d)
 
 # Without Qt's wayland plugin this session would not tempt Qt away from X11.
