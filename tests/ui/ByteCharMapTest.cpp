@@ -15,8 +15,9 @@ TEST(ByteCharMap, EveryByteIsOneCharacterAndSurvivesTheRoundTrip) {
         SCOPED_TRACE(page.Name());
         const ByteCharMap map(page);
         const QString text = map.toUnicode(all);
-        if (!page.HasLeadBytes())
+        if (!page.HasLeadBytes()) {
             ASSERT_EQ(text.size(), 256);
+        }
         EXPECT_EQ(map.fromUnicode(text), all);
         for (const char byte : all)
             EXPECT_EQ(map.toUnicode(std::string(1, byte)).size(), 1);
