@@ -73,11 +73,8 @@ TEST(DoubleByteCharacters, EveryShortStringOfTellingBytesSurvives) {
                 std::string bytes;
                 for (const std::size_t digit : digits)
                     bytes.push_back(static_cast<char>(page.alphabet[digit]));
-                // One map for many texts, as a field would: it hears of each new text.
-                chars.encoding();
-                ByteCharMap fresh = chars;
-                fresh.forgetFrom(0);
-                checkText(fresh, bytes);
+                // A map for each text, as each field has its own.
+                checkText(ByteCharMap(chars), bytes);
                 if (::testing::Test::HasFatalFailure())
                     return;
                 std::size_t i = 0;
@@ -101,8 +98,7 @@ TEST(DoubleByteCharacters, LongRandomTextsSurvive) {
             // Mostly bytes from the lead range, so that long runs without a plain byte occur.
             while (bytes.size() < 20000)
                 bytes.push_back(static_cast<char>(anyByte(random) < 32 ? anyByte(random) : 0x81 + anyByte(random) % 126));
-            ByteCharMap map = chars;
-            checkText(map, bytes);
+            checkText(ByteCharMap(chars), bytes);
             if (::testing::Test::HasFatalFailure())
                 return;
         }
