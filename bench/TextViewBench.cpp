@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
-// another code page (KOI8-R; from UTF-8, Windows-1251): AnsiTextView in Windows-1251 and in UTF-8
-// (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
-// stand-ins for bytes that are not UTF-8) against a plain word-wrapping
+// another code page (KOI8-R; from UTF-8 and GBK, Windows-1251): AnsiTextView in Windows-1251, in
+// UTF-8 (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
+// stand-ins for bytes that are not UTF-8) and in GBK (Chinese text of lead-range bytes alone, and
+// random bytes) against a plain word-wrapping
 // QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
@@ -38,7 +39,7 @@ namespace {
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 
-enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes };
+enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes, GbkCjk };
 
 // Bytes 1 to 255 (a NUL would end the text), the same on every run.
 std::string makeRandomBytes(std::size_t size) {
@@ -57,13 +58,15 @@ std::string makeText(std::size_t size, Shape shape) {
         return MakeUtf8BenchText(size);
     case Shape::RandomBytes:
         return makeRandomBytes(size);
+    case Shape::GbkCjk:
+        return MakeGbkBenchText(size);
     default:
         return MakeBase64LikeText(size, shape == Shape::Lines76);
     }
 }
 
 const char* shapeName(Shape shape) {
-    const char* const names[] = {"one line", "76 cols", "words", "bytes"};
+    const char* const names[] = {"one line", "76 cols", "words", "bytes", "CJK"};
     return names[static_cast<int>(shape)];
 }
 
@@ -190,6 +193,11 @@ const AnsiCodePage& utf8() {
     return page;
 }
 
+const AnsiCodePage& gbk() {
+    static const AnsiCodePage page = AnsiCodePage::Load("GBK");
+    return page;
+}
+
 template <typename FieldType, typename... CodePage>
 void run(const char* name, Shape shape, std::size_t size, const AnsiCodePage& other, const CodePage&... codePage) {
     const std::string text = makeText(size, shape);
@@ -243,6 +251,9 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words, Shape::RandomBytes})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("... in UTF-8", shape, size, ByteCharMap::windows1251(), utf8());
+    for (const Shape shape : {Shape::GbkCjk, Shape::RandomBytes})
+        for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+            run<AnsiField>("... in GBK", shape, size, ByteCharMap::windows1251(), gbk());
     if (option == "--after")
         return 0;
     // The plain text edit wraps a long line in quadratic time: only the sizes it finishes soon.
