@@ -61,9 +61,7 @@ public:
         return m_pairs ? m_pairs->characters[lead << 8 | trail] : char16_t{0};
     }
     // The pair (lead << 8 | trail) whose PairCharacter() is unit, or -1.
-    int PairOfCharacter(char16_t unit) const {
-        return m_pairs && m_pairs->pairs[unit] ? m_pairs->pairs[unit] : -1;
-    }
+    int PairOfCharacter(char16_t unit) const { return m_pairs && m_pairs->pairs[unit] ? m_pairs->pairs[unit] : -1; }
 
     // The characters of bytes; a byte that starts no whole character of a multi-byte code page
     // becomes "?".

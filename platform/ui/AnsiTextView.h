@@ -36,9 +36,9 @@ class QTimerEvent;
 // AnsiCodePage::ByteCharacters() gives it, and characters typed, pasted or dropped become bytes
 // through the same table ("?" where it has no such character). In UTF-8 a sequence shows as its one
 // character, in a double-byte code page a lead byte and its trail byte, and a byte that makes no
-// character as a box with its two hex digits (ByteCharMap: a stand-in that reads back as that byte). The text keeps every byte as it was set: CR LF, a
-// lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line breaks of
-// pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
+// character as a box with its two hex digits (ByteCharMap: a stand-in that reads back as that byte). The text keeps
+// every byte as it was set: CR LF, a lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line
+// breaks of pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.

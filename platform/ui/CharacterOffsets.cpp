@@ -11,8 +11,7 @@ std::size_t unitsOf(char32_t codePoint) {
 
 } // namespace
 
-std::size_t CharacterOffsets::unitsIn(std::string_view text, std::size_t from, std::size_t to,
-                                      FieldEncoding encoding) {
+std::size_t CharacterOffsets::unitsIn(std::string_view text, std::size_t from, std::size_t to, FieldEncoding encoding) {
     to = std::min(to, text.size());
     std::size_t i = characterStart(text, from, encoding);
     if (i < from)

@@ -10,7 +10,8 @@ DoubleByteCharacters::DoubleByteCharacters(const AnsiCodePage& codePage) : m_cod
         m_leadBytes[value] = byte >= 0x80 && codePage.IsLeadByte(value);
         // Above ASCII a byte has a character of its own where ByteCharacters() gives it another
         // than the Latin-1 one of its value.
-        const bool own = byte < 0x80 || (!m_leadBytes[value] && chars[value] != byte && !FieldUtf8::isStandIn(chars[value]));
+        const bool own =
+            byte < 0x80 || (!m_leadBytes[value] && chars[value] != byte && !FieldUtf8::isStandIn(chars[value]));
         m_singles[value] = own ? chars[value] : FieldUtf8::standInOf(value);
     }
 }

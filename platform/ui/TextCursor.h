@@ -9,8 +9,8 @@
 #include <string_view>
 
 // Which bytes are word characters (the code page's letters and digits, and '_'); in UTF-8 and
-// double-byte code pages only the ASCII bytes count. Spaces, TABs and line breaks are told apart by their bytes, whatever this
-// table says of them.
+// double-byte code pages only the ASCII bytes count. Spaces, TABs and line breaks are told apart by their bytes,
+// whatever this table says of them.
 using WordBytes = std::array<bool, 256>;
 
 // What a cursor moves over: the bytes of a field, their wrapped lines, its word characters, how

@@ -569,15 +569,18 @@ void AnsiTextViewTest::bytesThatAreNotUtf8SurviveTheClipboard() {
 void AnsiTextViewTest::doubleBytePairsAreWholeForTypingAndEditing() {
     m_view->setCodePage(AnsiCodePage::Load("GBK"));
     typeUnicode(QStringLiteral("中a文"));
-    QCOMPARE(m_view->text(), "\xD6\xD0" "a\xCE\xC4"s);
+    QCOMPARE(m_view->text(), "\xD6\xD0"
+                             "a\xCE\xC4"s);
     QTest::keyClick(m_view.get(), Qt::Key_Left);
     QCOMPARE(m_view->cursorPosition(), 3u);
     QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(m_view->selectedBytes(), "\xD6\xD0" "a"s);
+    QCOMPARE(m_view->selectedBytes(), "\xD6\xD0"
+                                      "a"s);
     m_view->setCursorPosition(5);
     QTest::keyClick(m_view.get(), Qt::Key_Backspace);
-    QCOMPARE(m_view->text(), "\xD6\xD0" "a"s);
+    QCOMPARE(m_view->text(), "\xD6\xD0"
+                             "a"s);
     m_view->setCursorPosition(0);
     QTest::keyClick(m_view.get(), Qt::Key_Delete);
     QCOMPARE(m_view->text(), "a"s);

@@ -97,7 +97,8 @@ TEST(DoubleByteCharacters, LongRandomTextsSurvive) {
             std::string bytes;
             // Mostly bytes from the lead range, so that long runs without a plain byte occur.
             while (bytes.size() < 20000)
-                bytes.push_back(static_cast<char>(anyByte(random) < 32 ? anyByte(random) : 0x81 + anyByte(random) % 126));
+                bytes.push_back(
+                    static_cast<char>(anyByte(random) < 32 ? anyByte(random) : 0x81 + anyByte(random) % 126));
             checkText(ByteCharMap(chars), bytes);
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -113,16 +114,16 @@ TEST(DoubleByteCharacters, HowBytesShow) {
     };
     const Case cases[] = {
         {"GBK", "\xC4\xE3\xBA\xC3", U"你好"},
-        {"GBK", "A\xC4", U"A" + std::u32string(1, standIn(0xC4))},                        // a lead byte at the end
-        {"GBK", "\x81\x7F", std::u32string{standIn(0x81), 0x7F}},                          // a trail that pairs with no lead
-        {"GBK", "\x81\x81\x40", U"\u4E96@"},                                               // a trail in the lead range
-        {"GBK", "\x81\x81\x81\x40", U"\u4E96\u4E02"},                                      // lead bytes alone, then a pair
-        {"GBK", "\x80\xFF", std::u32string{0x20AC, standIn(0xFF)}},                        // the euro sign, a byte of none
-        {"GBK", "\xA1\x0A\xA1", std::u32string{standIn(0xA1), 0x0A, standIn(0xA1)}},       // a line break is no trail
-        {"CP932", "\x82\xA0\xB1", U"あｱ"},                                                  // a pair, a half-width katakana
-        {"CP932", "\x81\xB1", std::u32string{standIn(0x81), 0xFF71}},                      // an unassigned pair
-        {"CP932", "\xA0\xFD", std::u32string{standIn(0xA0), standIn(0xFD)}},               // bytes without a character
-        {"BIG5", "\xA4\xA4\x80", std::u32string{0x4E2D, standIn(0x80)}},                   // a byte iconv gives as U+0080
+        {"GBK", "A\xC4", U"A" + std::u32string(1, standIn(0xC4))},                   // a lead byte at the end
+        {"GBK", "\x81\x7F", std::u32string{standIn(0x81), 0x7F}},                    // a trail that pairs with no lead
+        {"GBK", "\x81\x81\x40", U"\u4E96@"},                                         // a trail in the lead range
+        {"GBK", "\x81\x81\x81\x40", U"\u4E96\u4E02"},                                // lead bytes alone, then a pair
+        {"GBK", "\x80\xFF", std::u32string{0x20AC, standIn(0xFF)}},                  // the euro sign, a byte of none
+        {"GBK", "\xA1\x0A\xA1", std::u32string{standIn(0xA1), 0x0A, standIn(0xA1)}}, // a line break is no trail
+        {"CP932", "\x82\xA0\xB1", U"あｱ"},                                           // a pair, a half-width katakana
+        {"CP932", "\x81\xB1", std::u32string{standIn(0x81), 0xFF71}},                // an unassigned pair
+        {"CP932", "\xA0\xFD", std::u32string{standIn(0xA0), standIn(0xFD)}},         // bytes without a character
+        {"BIG5", "\xA4\xA4\x80", std::u32string{0x4E2D, standIn(0x80)}},             // a byte iconv gives as U+0080
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage + " "s + c.bytes);
