@@ -2,6 +2,7 @@
 #include "ui/WrapLayout.h"
 
 #include "ui/BigBuffers.h"
+#include "ui/DoubleByteCharacters.h"
 
 #include <algorithm>
 #include <cassert>
@@ -39,6 +40,9 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
     const std::size_t size = text.size();
     const FieldEncoding encoding = m_metrics.encoding;
     const bool multiByte = encoding.isMultiByte();
+    // Asked directly, so that the pairs of a big text are told apart in line.
+    const DoubleByteCharacters* doubleByte =
+        encoding.kind() == FieldEncoding::Kind::DoubleByte ? &encoding.doubleByte() : nullptr;
     // Telling a character from stand-ins looks up to three bytes ahead in UTF-8, one in a
     // double-byte code page.
     const std::size_t lookAhead = !multiByte ? 0 : encoding == FieldEncoding::Utf8 ? 3 : 1;
@@ -48,7 +52,7 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
         Fixed code = m_code[bytes[i]];
         std::size_t characterEnd = i + 1;
         if (multiByte && bytes[i] >= 0x80) {
-            const FieldUtf8::Character c = characterAt(text, i, encoding);
+            const FieldUtf8::Character c = doubleByte ? doubleByte->at(text, i) : FieldUtf8::at(text, i);
             code = characterAdvance(c.codePoint);
             characterEnd = i + c.length;
         }
