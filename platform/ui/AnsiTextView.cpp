@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -287,6 +288,17 @@ void AnsiTextView::applyFont() {
         metrics.encoding = m_chars.encoding();
         metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
     }
+    m_fallbackFonts.clear();
+    if (m_chars.encoding().kind() == FieldEncoding::Kind::DoubleByte) {
+        for (const QFontDatabase::WritingSystem system :
+             {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese, QFontDatabase::Japanese,
+              QFontDatabase::Korean}) {
+            const QRawFont fallback = QRawFont::fromFont(font(), system);
+            if (fallback.isValid() && !(fallback == m_rawFont) &&
+                std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback) == m_fallbackFonts.end())
+                m_fallbackFonts.push_back(fallback);
+        }
+    }
     m_layout.setMetrics(metrics);
     m_lineHeight = std::max(1, fontMetrics.height());
     m_ascent = fontMetrics.ascent();
@@ -299,11 +311,20 @@ AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
     const auto known = m_characterGlyphs.find(codePoint);
     if (known != m_characterGlyphs.end())
         return known->second;
-    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+    const QString character = QString::fromUcs4(&codePoint, 1);
     Glyph glyph;
-    if (!glyphs.isEmpty()) {
-        glyph.index = glyphs.first();
-        glyph.advance = toFixed(m_rawFont.advancesForGlyphIndexes({glyph.index}).first().x());
+    // The field's font first; a glyph index of 0 is the font's box for a character it lacks.
+    for (std::size_t font = 0; font <= m_fallbackFonts.size(); ++font) {
+        const QRawFont& raw = font == 0 ? m_rawFont : m_fallbackFonts[font - 1];
+        const QList<quint32> glyphs = raw.glyphIndexesForString(character);
+        if (glyphs.isEmpty() || (glyphs.first() == 0 && font > 0))
+            continue;
+        if (glyphs.first() == 0 && font == 0) {
+            glyph = {0, toFixed(raw.advancesForGlyphIndexes({0}).first().x()), 0};
+            continue;
+        }
+        glyph = {glyphs.first(), toFixed(raw.advancesForGlyphIndexes({glyphs.first()}).first().x()), font};
+        break;
     }
     return m_characterGlyphs[codePoint] = glyph;
 }
@@ -429,6 +450,12 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     QList<quint32> plainGlyphs, selectedGlyphs, plainHex, selectedHex;
     QList<QPointF> plainPositions, selectedPositions, plainHexPositions, selectedHexPositions;
     QList<QRectF> plainBoxes, selectedBoxes;
+    // Plain and selected glyphs of each fallback font.
+    struct FallbackRun {
+        QList<quint32> glyphs[2];
+        QList<QPointF> positions[2];
+    };
+    std::vector<FallbackRun> fallbackRuns(m_fallbackFonts.size());
     WrapLayout::Fixed x = 0;
     qreal selectionLeft = -1, selectionRight = -1;
     for (std::size_t i = start; i < end;) {
@@ -452,7 +479,14 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         }
         const char32_t codePoint = characterAt(text, i - step.length, encoding).codePoint;
         if (!FieldUtf8::isStandIn(codePoint)) {
-            (selected ? selectedGlyphs : plainGlyphs).append(glyphOf(codePoint).index);
+            const Glyph glyph = glyphOf(codePoint);
+            if (glyph.font > 0) {
+                FallbackRun& run = fallbackRuns[glyph.font - 1];
+                run.glyphs[selected].append(glyph.index);
+                run.positions[selected].append(QPointF(left, baseline));
+                continue;
+            }
+            (selected ? selectedGlyphs : plainGlyphs).append(glyph.index);
             (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
@@ -489,6 +523,11 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     };
     drawRun(m_rawFont, plainGlyphs, plainPositions, QPalette::Text);
     drawRun(m_rawFont, selectedGlyphs, selectedPositions, QPalette::HighlightedText);
+    for (std::size_t font = 0; font < fallbackRuns.size(); ++font) {
+        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[0], fallbackRuns[font].positions[0], QPalette::Text);
+        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[1], fallbackRuns[font].positions[1],
+                QPalette::HighlightedText);
+    }
     const auto drawBoxes = [&](const QList<QRectF>& boxes, QPalette::ColorRole role) {
         if (boxes.isEmpty())
             return;

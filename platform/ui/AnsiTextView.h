@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -165,6 +166,8 @@ private:
     struct Glyph {
         quint32 index = 0;
         WrapLayout::Fixed advance = 0;
+        // 0 for the field's own font, else 1 + the index of a fallback font.
+        std::size_t font = 0;
     };
     Glyph glyphOf(char32_t codePoint) const;
 
@@ -200,6 +203,9 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 256> m_glyphs{};
     mutable std::unordered_map<char32_t, Glyph> m_characterGlyphs;
+    // In a double-byte code page, the fonts that Qt prefers for Chinese, Japanese and Korean, for
+    // the characters that the field's font lacks.
+    std::vector<QRawFont> m_fallbackFonts;
     // A byte that makes no character shows as its two hex digits in a smaller font, boxed.
     QRawFont m_standInFont;
     std::array<quint32, 16> m_hexGlyphs{};

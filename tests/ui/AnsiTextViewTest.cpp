@@ -599,6 +599,11 @@ void AnsiTextViewTest::doubleBytePairsAreWholeForTypingAndEditing() {
         QTest::keyClick(m_view.get(), Qt::Key_Left);
         QCOMPARE(m_view->cursorPosition(), std::size_t{position});
     }
+    // A screen reader counts the pairs as one character each.
+    QCOMPARE(m_view->characterOffset(4), 2u);
+    QCOMPARE(m_view->characterOffset(6), 4u);
+    QCOMPARE(m_view->positionOfOffset(3), 5u);
+    QCOMPARE(m_view->charactersIn(0, 6), 4u);
     // The middle of a pair is no place for the caret; a double click takes the word of CJK
     // characters, and Ctrl+Left stops at its end.
     m_view->setCursorPosition(3);
