@@ -123,7 +123,9 @@ TEST(DoubleByteCharacters, HowBytesShow) {
         {"CP932", "\x82\xA0\xB1", U"あｱ"},                                           // a pair, a half-width katakana
         {"CP932", "\x81\xB1", std::u32string{standIn(0x81), 0xFF71}},                // an unassigned pair
         {"CP932", "\xA0\xFD", std::u32string{standIn(0xA0), standIn(0xFD)}},         // bytes without a character
-        {"BIG5", "\xA4\xA4\x80", std::u32string{0x4E2D, standIn(0x80)}},             // a byte iconv gives as U+0080
+        {"CP932", "\x87\x90\x81\xE0", std::u32string{standIn(0x87), 0x5439, standIn(0xE0)}}, // U+2252 again
+        {"CP932", "\xFA\x54", std::u32string{standIn(0xFA), 'T'}},                           // U+FFE2 again
+        {"BIG5", "\xA4\xA4\x80", std::u32string{0x4E2D, standIn(0x80)}}, // a byte iconv gives as U+0080
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage + " "s + c.bytes);
