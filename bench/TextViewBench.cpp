@@ -92,7 +92,8 @@ double timed(QWidget* viewport, const std::function<void()>& action) {
 }
 
 struct Figures {
-    double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, selectAll = 0, copy = 0, paste = 0;
+    double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, wordLeft = 0, selectAll = 0, copy = 0,
+           paste = 0;
     double codePage = 0;
     double rss = 0;
 };
@@ -168,6 +169,8 @@ Figures measure(Field& field, const std::string& text, const AnsiCodePage& other
     QCoreApplication::processEvents();
     figures.typeAtStart = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_X); });
     figures.ctrlEnd = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier); });
+    // Back over the last word: in text without spaces (Chinese) that is the whole text.
+    figures.wordLeft = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_Left, Qt::ControlModifier); });
     figures.selectAll = timed(viewport, [&] { field.selectAll(); });
     figures.copy = timed(viewport, [&] { field.copy(); });
     figures.paste = timed(viewport, [&] { field.paste(); });
@@ -178,8 +181,9 @@ Figures measure(Field& field, const std::string& text, const AnsiCodePage& other
 void printRow(const char* name, const char* shape, std::size_t size, const Figures& f) {
     const std::string sizeText =
         size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
-    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
-                f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.codePage, f.rss);
+    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape,
+                sizeText.c_str(), f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.wordLeft, f.selectAll, f.copy,
+                f.paste, f.codePage, f.rss);
     std::fflush(stdout);
 }
 
@@ -243,8 +247,8 @@ int main(int argc, char** argv) {
         return showWindow(app);
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
-    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
-                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "other CP", "RSS MiB");
+    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show",
+                "type@end", "type@0", "Ctrl+End", "Ctrl+Left", "selectAll", "copy", "paste", "other CP", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("AnsiTextView", shape, size, koi8());

@@ -312,19 +312,18 @@ AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
     if (known != m_characterGlyphs.end())
         return known->second;
     const QString character = QString::fromUcs4(&codePoint, 1);
+    const auto advanceOf = [](const QRawFont& font, quint32 index) {
+        return toFixed(font.advancesForGlyphIndexes({index}).first().x());
+    };
     Glyph glyph;
-    // The field's font first; a glyph index of 0 is the font's box for a character it lacks.
-    for (std::size_t font = 0; font <= m_fallbackFonts.size(); ++font) {
-        const QRawFont& raw = font == 0 ? m_rawFont : m_fallbackFonts[font - 1];
-        const QList<quint32> glyphs = raw.glyphIndexesForString(character);
-        if (glyphs.isEmpty() || (glyphs.first() == 0 && font > 0))
-            continue;
-        if (glyphs.first() == 0 && font == 0) {
-            glyph = {0, toFixed(raw.advancesForGlyphIndexes({0}).first().x()), 0};
-            continue;
-        }
-        glyph = {glyphs.first(), toFixed(raw.advancesForGlyphIndexes({glyphs.first()}).first().x()), font};
-        break;
+    const QList<quint32> own = m_rawFont.glyphIndexesForString(character);
+    if (!own.isEmpty())
+        glyph = {own.first(), advanceOf(m_rawFont, own.first()), 0};
+    // Glyph 0 is the font's box for a character that it lacks; a fallback font may have it.
+    for (std::size_t font = 1; glyph.index == 0 && font <= m_fallbackFonts.size(); ++font) {
+        const QList<quint32> glyphs = m_fallbackFonts[font - 1].glyphIndexesForString(character);
+        if (!glyphs.isEmpty() && glyphs.first() != 0)
+            glyph = {glyphs.first(), advanceOf(m_fallbackFonts[font - 1], glyphs.first()), font};
     }
     return m_characterGlyphs[codePoint] = glyph;
 }

@@ -73,8 +73,12 @@ std::size_t wordStartBefore(const CursorText& text, std::size_t position) {
     const ByteClass run = classAt(text, characterBefore(text, position));
     if (run == ByteClass::LineBreak)
         return positionBefore(bytes, position, text.encoding);
-    while (position > 0 && classAt(text, characterBefore(text, position)) == run)
-        position = characterBefore(text, position);
+    while (position > 0) {
+        const std::size_t before = characterBefore(text, position);
+        if (classAt(text, before) != run)
+            break;
+        position = before;
+    }
     return position;
 }
 
