@@ -83,3 +83,23 @@ inline std::string MakeBase64LikeText(std::size_t size, bool lines76) {
     text.resize(size);
     return text;
 }
+
+// Chinese text in GBK without a single ASCII byte: characters of two bytes, each of them from the
+// lead-byte range (the GB2312 ideographs, lead bytes B0-D6 and trail bytes A1-FE), so that where
+// characters start can be told only by reading from the start. `size` is made even.
+inline std::string MakeGbkBenchText(std::size_t size) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state](std::uint32_t bound) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::uint32_t>((state >> 32) % bound);
+    };
+    std::string text;
+    text.reserve(size);
+    while (text.size() + 2 <= size) {
+        text.push_back(static_cast<char>(0xB0 + next(0xD7 - 0xB0)));
+        text.push_back(static_cast<char>(0xA1 + next(0xFF - 0xA1)));
+    }
+    return text;
+}

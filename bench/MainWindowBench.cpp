@@ -7,7 +7,8 @@
 //   MainWindowBench [largest size in KiB, 16384 by default] [code page, Windows-1251 by default]
 //
 // In UTF-8 the plain texts are Cyrillic words of two-byte letters; decoded Base64-like text is
-// mostly bytes that are not UTF-8, each shown as a stand-in.
+// mostly bytes that are not UTF-8, each shown as a stand-in. In a double-byte code page (GBK) they
+// are Chinese characters of lead-range bytes alone, without a space or a line break.
 #include "app/MainWindow.h"
 #include "ui/Application.h"
 
@@ -87,6 +88,8 @@ std::vector<Method> methods(TForm1& form) {
 // method's own encoder): the whole time from the click until the lower field is painted, and the
 // codec's share measured alone.
 std::string makeWords(std::size_t size) {
+    if (AnsiCodePage::Active().HasLeadBytes())
+        return MakeGbkBenchText(size);
     return AnsiCodePage::Active().IsUtf8() ? MakeUtf8BenchText(size) : MakeBenchText(size);
 }
 

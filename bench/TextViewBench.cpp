@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How quickly a 330 x 98 text field takes, shows and edits big texts, and shows them again in
-// another code page (KOI8-R; from UTF-8, Windows-1251): AnsiTextView in Windows-1251 and in UTF-8
-// (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
-// stand-ins for bytes that are not UTF-8) against a plain word-wrapping
+// another code page (KOI8-R; from UTF-8 and GBK, Windows-1251): AnsiTextView in Windows-1251, in
+// UTF-8 (Base64-like text, Cyrillic words of two-byte letters, and random bytes, which are mostly
+// stand-ins for bytes that are not UTF-8) and in GBK (Chinese text of lead-range bytes alone, and
+// random bytes) against a plain word-wrapping
 // QPlainTextEdit (the "before" figures). Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
@@ -38,7 +39,7 @@ namespace {
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 
-enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes };
+enum class Shape { UnbrokenLine, Lines76, Utf8Words, RandomBytes, GbkCjk };
 
 // Bytes 1 to 255 (a NUL would end the text), the same on every run.
 std::string makeRandomBytes(std::size_t size) {
@@ -57,13 +58,15 @@ std::string makeText(std::size_t size, Shape shape) {
         return MakeUtf8BenchText(size);
     case Shape::RandomBytes:
         return makeRandomBytes(size);
+    case Shape::GbkCjk:
+        return MakeGbkBenchText(size);
     default:
         return MakeBase64LikeText(size, shape == Shape::Lines76);
     }
 }
 
 const char* shapeName(Shape shape) {
-    const char* const names[] = {"one line", "76 cols", "words", "bytes"};
+    const char* const names[] = {"one line", "76 cols", "words", "bytes", "CJK"};
     return names[static_cast<int>(shape)];
 }
 
@@ -89,7 +92,8 @@ double timed(QWidget* viewport, const std::function<void()>& action) {
 }
 
 struct Figures {
-    double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, selectAll = 0, copy = 0, paste = 0;
+    double setAndShow = 0, typeAtEnd = 0, typeAtStart = 0, ctrlEnd = 0, wordLeft = 0, selectAll = 0, copy = 0,
+           paste = 0;
     double codePage = 0;
     double rss = 0;
 };
@@ -165,6 +169,8 @@ Figures measure(Field& field, const std::string& text, const AnsiCodePage& other
     QCoreApplication::processEvents();
     figures.typeAtStart = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_X); });
     figures.ctrlEnd = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier); });
+    // Back over the last word: in text without spaces (Chinese) that is the whole text.
+    figures.wordLeft = timed(viewport, [&] { QTest::keyClick(widget, Qt::Key_Left, Qt::ControlModifier); });
     figures.selectAll = timed(viewport, [&] { field.selectAll(); });
     figures.copy = timed(viewport, [&] { field.copy(); });
     figures.paste = timed(viewport, [&] { field.paste(); });
@@ -175,8 +181,9 @@ Figures measure(Field& field, const std::string& text, const AnsiCodePage& other
 void printRow(const char* name, const char* shape, std::size_t size, const Figures& f) {
     const std::string sizeText =
         size >= MiB ? std::to_string(size / MiB) + " MiB" : std::to_string(size / KiB) + " KiB";
-    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape, sizeText.c_str(),
-                f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.selectAll, f.copy, f.paste, f.codePage, f.rss);
+    std::printf("%-14s %-9s %7s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.1f\n", name, shape,
+                sizeText.c_str(), f.setAndShow, f.typeAtEnd, f.typeAtStart, f.ctrlEnd, f.wordLeft, f.selectAll, f.copy,
+                f.paste, f.codePage, f.rss);
     std::fflush(stdout);
 }
 
@@ -187,6 +194,11 @@ const AnsiCodePage& koi8() {
 
 const AnsiCodePage& utf8() {
     static const AnsiCodePage page = AnsiCodePage::Load("UTF-8");
+    return page;
+}
+
+const AnsiCodePage& gbk() {
+    static const AnsiCodePage page = AnsiCodePage::Load("GBK");
     return page;
 }
 
@@ -235,14 +247,17 @@ int main(int argc, char** argv) {
         return showWindow(app);
 
     std::printf("Times in ms (each until the result is painted), memory as the RSS growth in MiB.\n");
-    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show", "type@end",
-                "type@0", "Ctrl+End", "selectAll", "copy", "paste", "other CP", "RSS MiB");
+    std::printf("%-14s %-9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s\n", "field", "text", "size", "set+show",
+                "type@end", "type@0", "Ctrl+End", "Ctrl+Left", "selectAll", "copy", "paste", "other CP", "RSS MiB");
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("AnsiTextView", shape, size, koi8());
     for (const Shape shape : {Shape::UnbrokenLine, Shape::Lines76, Shape::Utf8Words, Shape::RandomBytes})
         for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
             run<AnsiField>("... in UTF-8", shape, size, ByteCharMap::windows1251(), utf8());
+    for (const Shape shape : {Shape::GbkCjk, Shape::RandomBytes})
+        for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
+            run<AnsiField>("... in GBK", shape, size, ByteCharMap::windows1251(), gbk());
     if (option == "--after")
         return 0;
     // The plain text edit wraps a long line in quadratic time: only the sizes it finishes soon.

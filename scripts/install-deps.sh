@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev clang-14 clang-format libclang-rt-14-dev
     xvfb xauth openbox xdotool xclip x11-xkb-utils imagemagick weston xwayland qt6-wayland
     dbus at-spi2-core python3-pyatspi
-    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wqy-microhei
     dpkg-dev lintian appstream desktop-file-utils man-db file
 )
 

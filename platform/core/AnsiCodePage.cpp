@@ -186,7 +186,42 @@ AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
     else
         std::copy(units.begin(), units.end(), page.m_byteChars.begin());
     page.BuildReverseTable();
+    if (page.m_hasLeadBytes)
+        page.BuildPairTables();
     return page;
+}
+
+void AnsiCodePage::BuildPairTables() {
+    auto tables = std::make_shared<PairTables>();
+    tables->characters.assign(0x10000, 0);
+    tables->pairs.assign(0x10000, 0);
+    // The characters that single bytes already have: ASCII and the bytes above with one of their own.
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte < 0x80 || m_byteChars[byte] != byte)
+            tables->pairs[m_byteChars[byte]] = 1;
+    IconvHandle toUnicode("UTF-16LE", m_name);
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!m_leadBytes[lead])
+            continue;
+        // Control bytes and the space always stand on their own, so a line break is never a trail.
+        for (int trail = 0x21; trail < 256; ++trail) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char16_t out[2] = {};
+            const char* inPtr = in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 2, outLeft = sizeof out;
+            const bool one = toUnicode.Convert(inPtr, inLeft, outPtr, outLeft) && outLeft == sizeof out - 2;
+            if (!one || out[0] == 0 || IsHighSurrogate(out[0]) || IsLowSurrogate(out[0]) || tables->pairs[out[0]])
+                continue;
+            const int pair = lead << 8 | trail;
+            tables->characters[pair] = out[0];
+            tables->pairs[out[0]] = static_cast<std::uint16_t>(pair);
+        }
+    }
+    for (int byte = 0; byte < 256; ++byte)
+        if (tables->pairs[m_byteChars[byte]] == 1)
+            tables->pairs[m_byteChars[byte]] = 0;
+    m_pairs = std::move(tables);
 }
 
 void AnsiCodePage::BuildReverseTable() {

@@ -51,6 +51,18 @@ public:
     // The byte whose character in ByteCharacters() is unit, or -1.
     int ByteOfCharacter(char16_t unit) const { return (*m_reverse)[unit]; }
 
+    // In a double-byte code page, the character of a lead byte followed by a trail byte, or 0 where
+    // the pair has none of its own: the trail is a control byte or the space, iconv refuses the pair
+    // or gives it more than one UTF-16 unit, or
+    // its character is already that of a byte (ByteCharacters(), bytes up to 0x7F and those above
+    // with a character of their own) or of an earlier pair. So each such character stands for
+    // exactly one pair. Always 0 in other code pages.
+    char16_t PairCharacter(unsigned char lead, unsigned char trail) const {
+        return m_pairs ? m_pairs->characters[lead << 8 | trail] : char16_t{0};
+    }
+    // The pair (lead << 8 | trail) whose PairCharacter() is unit, or -1.
+    int PairOfCharacter(char16_t unit) const { return m_pairs && m_pairs->pairs[unit] ? m_pairs->pairs[unit] : -1; }
+
     // The characters of bytes; a byte that starts no whole character of a multi-byte code page
     // becomes "?".
     std::u16string ToUnicode(std::string_view bytes) const;
@@ -60,6 +72,7 @@ public:
 private:
     AnsiCodePage() = default;
     void BuildReverseTable();
+    void BuildPairTables();
 
     std::string m_name;
     bool m_hasLeadBytes = false;
@@ -68,4 +81,10 @@ private:
     std::array<char16_t, 256> m_byteChars{};
     // Byte of each UTF-16 code unit in m_byteChars, or -1.
     std::shared_ptr<const std::vector<std::int16_t>> m_reverse;
+    // Built once per double-byte code page (lead bytes x 256 through iconv), shared by copies.
+    struct PairTables {
+        std::vector<char16_t> characters; // by lead << 8 | trail; 0 for none
+        std::vector<std::uint16_t> pairs; // by UTF-16 unit; 0 for none
+    };
+    std::shared_ptr<const PairTables> m_pairs;
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -45,7 +46,7 @@ bool isWordCharacter(char32_t codePoint) {
 // Letters, digits and '_' of the code page make the words that Ctrl+arrows and double clicks go by.
 WordBytes wordBytesOf(const ByteCharMap& chars) {
     WordBytes words{};
-    const int bytes = chars.encoding() == FieldEncoding::Utf8 ? 0x80 : 256;
+    const int bytes = chars.encoding().isMultiByte() ? 0x80 : 256;
     for (int byte = 0; byte < bytes; ++byte)
         words[byte] = isWordCharacter(chars.toChar(static_cast<unsigned char>(byte)));
     return words;
@@ -84,6 +85,7 @@ bool AnsiTextView::setText(std::string_view bytes) {
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(bigCopy(bytes, typingReserve));
     m_offsets.forgetFrom(0);
+    m_chars.forgetFrom(0);
     m_cursor = TextCursor();
     relayout();
     verticalScrollBar()->setValue(0);
@@ -102,8 +104,8 @@ void AnsiTextView::setCodePage(const AnsiCodePage& codePage) {
     m_wordBytes = wordBytesOf(m_chars);
     m_characterGlyphs.clear();
     m_offsets.forgetFrom(0);
-    // New characters have new glyphs and widths, so the lines wrap anew; in UTF-8 the caret and
-    // the anchor keep to whole characters.
+    // New characters have new glyphs and widths, so the lines wrap anew; in UTF-8 and double-byte
+    // code pages the caret and the anchor keep to whole characters.
     applyFont();
     m_cursor.select(cursorText(), m_cursor.anchor(), m_cursor.position());
     reportTextChange(0, removed, m_buffer.size());
@@ -114,6 +116,7 @@ void AnsiTextView::clear() {
     const QString removed = textForAccessibility(0, m_buffer.size());
     m_buffer.assign(std::string());
     m_offsets.forgetFrom(0);
+    m_chars.forgetFrom(0);
     m_cursor = TextCursor();
     relayout();
     restartCaretBlink();
@@ -126,15 +129,15 @@ CursorText AnsiTextView::cursorText() const {
 }
 
 std::size_t AnsiTextView::characterOffset(std::size_t position) const {
-    if (m_chars.encoding() == FieldEncoding::SingleByte)
+    if (!m_chars.encoding().isMultiByte())
         return std::min(position, m_buffer.size());
-    return m_offsets.offsetOf(m_buffer.text(), position);
+    return m_offsets.offsetOf(m_buffer.text(), position, m_chars.encoding());
 }
 
 std::size_t AnsiTextView::positionOfOffset(std::size_t offset) const {
-    if (m_chars.encoding() == FieldEncoding::SingleByte)
+    if (!m_chars.encoding().isMultiByte())
         return std::min(offset, m_buffer.size());
-    return m_offsets.positionOf(m_buffer.text(), offset);
+    return m_offsets.positionOf(m_buffer.text(), offset, m_chars.encoding());
 }
 
 std::size_t AnsiTextView::charactersIn(std::size_t start, std::size_t end) const {
@@ -242,9 +245,10 @@ void AnsiTextView::typeText(const QString& text) {
 
 void AnsiTextView::afterChange(const ByteEditBuffer::Change& change, const QString& removed) {
     m_offsets.forgetFrom(change.pos);
+    m_chars.forgetFrom(change.pos);
     m_layout.update(m_buffer.text(), change.pos, change.removed, change.inserted);
     reportTextChange(change.pos, removed, change.inserted);
-    // Removing bytes can join a UTF-8 sequence around the caret; it goes to the joined character's start.
+    // Removing bytes can join a sequence or a pair around the caret; it goes to the joined character's start.
     const std::size_t end = wholePosition(m_buffer.text(), change.pos + change.inserted, m_chars.encoding());
     m_cursor.placeAfterEdit(end, end);
     updateScrollBar();
@@ -271,7 +275,7 @@ void AnsiTextView::applyFont() {
     // Tab stops every eight average characters, like a classic edit control.
     metrics.tabStop = toFixed(8 * fontMetrics.averageCharWidth());
     m_characterGlyphs.clear();
-    if (m_chars.encoding() == FieldEncoding::Utf8) {
+    if (m_chars.encoding().isMultiByte()) {
         m_standInFont = m_rawFont;
         m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
         const QList<quint32> hex = m_standInFont.glyphIndexesForString(QString::fromLatin1(hexDigits));
@@ -281,8 +285,19 @@ void AnsiTextView::applyFont() {
             m_hexGlyphs[digit] = hex[digit];
             m_hexAdvance = std::max(m_hexAdvance, toFixed(hexAdvances[digit].x()));
         }
-        metrics.encoding = FieldEncoding::Utf8;
+        metrics.encoding = m_chars.encoding();
         metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
+    }
+    m_fallbackFonts.clear();
+    if (m_chars.encoding().kind() == FieldEncoding::Kind::DoubleByte) {
+        for (const QFontDatabase::WritingSystem system :
+             {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese, QFontDatabase::Japanese,
+              QFontDatabase::Korean}) {
+            const QRawFont fallback = QRawFont::fromFont(font(), system);
+            if (fallback.isValid() && !(fallback == m_rawFont) &&
+                std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback) == m_fallbackFonts.end())
+                m_fallbackFonts.push_back(fallback);
+        }
     }
     m_layout.setMetrics(metrics);
     m_lineHeight = std::max(1, fontMetrics.height());
@@ -296,11 +311,19 @@ AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
     const auto known = m_characterGlyphs.find(codePoint);
     if (known != m_characterGlyphs.end())
         return known->second;
-    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+    const QString character = QString::fromUcs4(&codePoint, 1);
+    const auto advanceOf = [](const QRawFont& font, quint32 index) {
+        return toFixed(font.advancesForGlyphIndexes({index}).first().x());
+    };
     Glyph glyph;
-    if (!glyphs.isEmpty()) {
-        glyph.index = glyphs.first();
-        glyph.advance = toFixed(m_rawFont.advancesForGlyphIndexes({glyph.index}).first().x());
+    const QList<quint32> own = m_rawFont.glyphIndexesForString(character);
+    if (!own.isEmpty())
+        glyph = {own.first(), advanceOf(m_rawFont, own.first()), 0};
+    // Glyph 0 is the font's box for a character that it lacks; a fallback font may have it.
+    for (std::size_t font = 1; glyph.index == 0 && font <= m_fallbackFonts.size(); ++font) {
+        const QList<quint32> glyphs = m_fallbackFonts[font - 1].glyphIndexesForString(character);
+        if (!glyphs.isEmpty() && glyphs.first() != 0)
+            glyph = {glyphs.first(), advanceOf(m_fallbackFonts[font - 1], glyphs.first()), font};
     }
     return m_characterGlyphs[codePoint] = glyph;
 }
@@ -421,10 +444,17 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     const qreal baseline = row.top() + m_ascent;
     const bool enabled = isEnabled();
 
-    const bool utf8 = m_chars.encoding() == FieldEncoding::Utf8;
+    const FieldEncoding encoding = m_chars.encoding();
+    const bool multiByte = encoding.isMultiByte();
     QList<quint32> plainGlyphs, selectedGlyphs, plainHex, selectedHex;
     QList<QPointF> plainPositions, selectedPositions, plainHexPositions, selectedHexPositions;
     QList<QRectF> plainBoxes, selectedBoxes;
+    // Plain and selected glyphs of each fallback font.
+    struct FallbackRun {
+        QList<quint32> glyphs[2];
+        QList<QPointF> positions[2];
+    };
+    std::vector<FallbackRun> fallbackRuns(m_fallbackFonts.size());
     WrapLayout::Fixed x = 0;
     qreal selectionLeft = -1, selectionRight = -1;
     for (std::size_t i = start; i < end;) {
@@ -441,14 +471,21 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         }
         if (byte == '\t')
             continue;
-        if (!utf8 || byte < 0x80) {
+        if (!multiByte || byte < 0x80) {
             (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
             (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
-        const char32_t codePoint = FieldUtf8::at(text, i - step.length).codePoint;
+        const char32_t codePoint = characterAt(text, i - step.length, encoding).codePoint;
         if (!FieldUtf8::isStandIn(codePoint)) {
-            (selected ? selectedGlyphs : plainGlyphs).append(glyphOf(codePoint).index);
+            const Glyph glyph = glyphOf(codePoint);
+            if (glyph.font > 0) {
+                FallbackRun& run = fallbackRuns[glyph.font - 1];
+                run.glyphs[selected].append(glyph.index);
+                run.positions[selected].append(QPointF(left, baseline));
+                continue;
+            }
+            (selected ? selectedGlyphs : plainGlyphs).append(glyph.index);
             (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
@@ -485,6 +522,11 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     };
     drawRun(m_rawFont, plainGlyphs, plainPositions, QPalette::Text);
     drawRun(m_rawFont, selectedGlyphs, selectedPositions, QPalette::HighlightedText);
+    for (std::size_t font = 0; font < fallbackRuns.size(); ++font) {
+        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[0], fallbackRuns[font].positions[0], QPalette::Text);
+        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[1], fallbackRuns[font].positions[1],
+                QPalette::HighlightedText);
+    }
     const auto drawBoxes = [&](const QList<QRectF>& boxes, QPalette::ColorRole role) {
         if (boxes.isEmpty())
             return;

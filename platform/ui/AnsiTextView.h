@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class QContextMenuEvent;
 class QDragEnterEvent;
@@ -32,13 +33,13 @@ class QResizeEvent;
 class QTimerEvent;
 
 // A multi-line, word-wrapping text field whose content is a string of bytes in an ANSI code page:
-// each byte shows as the one character that AnsiCodePage::ByteCharacters() gives it (double-byte
-// code pages included), and characters typed, pasted or dropped become bytes through the same
-// table ("?" where it has no such character). In UTF-8 a sequence shows as its one character, and
-// a byte that is not UTF-8 as a box with its two hex digits (ByteCharMap: a stand-in that reads
-// back as that byte). The text keeps every byte as it was set: CR LF, a
-// lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line breaks of
-// pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
+// in a single-byte code page each byte shows as the one character that
+// AnsiCodePage::ByteCharacters() gives it, and characters typed, pasted or dropped become bytes
+// through the same table ("?" where it has no such character). In UTF-8 a sequence shows as its one
+// character, in a double-byte code page a lead byte and its trail byte, and a byte that makes no
+// character as a box with its two hex digits (ByteCharMap: a stand-in that reads back as that byte). The text keeps
+// every byte as it was set: CR LF, a lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line
+// breaks of pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.
@@ -161,10 +162,12 @@ private:
     QRect caretRect() const;
     void paintFrame();
     void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
-    // The glyph and advance of a UTF-8 character past ASCII, asked of the font once.
+    // The glyph and advance of a character past ASCII (UTF-8, double-byte), asked of the font once.
     struct Glyph {
         quint32 index = 0;
         WrapLayout::Fixed advance = 0;
+        // 0 for the field's own font, else 1 + the index of a fallback font.
+        std::size_t font = 0;
     };
     Glyph glyphOf(char32_t codePoint) const;
 
@@ -200,7 +203,10 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 256> m_glyphs{};
     mutable std::unordered_map<char32_t, Glyph> m_characterGlyphs;
-    // A byte that is not UTF-8 shows as its two hex digits in a smaller font, boxed.
+    // In a double-byte code page, the fonts that Qt prefers for Chinese, Japanese and Korean, for
+    // the characters that the field's font lacks.
+    std::vector<QRawFont> m_fallbackFonts;
+    // A byte that makes no character shows as its two hex digits in a smaller font, boxed.
     QRawFont m_standInFont;
     std::array<quint32, 16> m_hexGlyphs{};
     WrapLayout::Fixed m_hexAdvance = 0;

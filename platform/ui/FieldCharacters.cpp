@@ -2,6 +2,7 @@
 #include "ui/FieldCharacters.h"
 
 #include "core/Utf8.h"
+#include "ui/DoubleByteCharacters.h"
 
 namespace FieldUtf8 {
 
@@ -27,3 +28,21 @@ std::size_t startOf(std::string_view text, std::size_t pos) {
 }
 
 } // namespace FieldUtf8
+
+FieldUtf8::Character characterAt(std::string_view text, std::size_t pos, FieldEncoding encoding) {
+    if (encoding.kind() == FieldEncoding::Kind::DoubleByte)
+        return encoding.doubleByte().at(text, pos);
+    return FieldUtf8::at(text, pos);
+}
+
+std::size_t characterStart(std::string_view text, std::size_t pos, FieldEncoding encoding) {
+    switch (encoding.kind()) {
+    case FieldEncoding::Kind::SingleByte:
+        return pos;
+    case FieldEncoding::Kind::Utf8:
+        return FieldUtf8::startOf(text, pos);
+    case FieldEncoding::Kind::DoubleByte:
+        return encoding.doubleByte().startOf(text, pos);
+    }
+    return pos;
+}

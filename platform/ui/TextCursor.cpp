@@ -15,8 +15,8 @@ ByteClass classAt(const CursorText& text, std::size_t position) {
         return ByteClass::Blank;
     if (byte == '\r' || byte == '\n')
         return ByteClass::LineBreak;
-    if (text.encoding == FieldEncoding::Utf8 && static_cast<unsigned char>(byte) >= 0x80) {
-        const char32_t codePoint = FieldUtf8::at(text.bytes, position).codePoint;
+    if (text.encoding.isMultiByte() && static_cast<unsigned char>(byte) >= 0x80) {
+        const char32_t codePoint = characterAt(text.bytes, position, text.encoding).codePoint;
         return !FieldUtf8::isStandIn(codePoint) && text.isWordCharacter(codePoint) ? ByteClass::Word : ByteClass::Other;
     }
     return text.words[static_cast<unsigned char>(byte)] ? ByteClass::Word : ByteClass::Other;
@@ -73,8 +73,12 @@ std::size_t wordStartBefore(const CursorText& text, std::size_t position) {
     const ByteClass run = classAt(text, characterBefore(text, position));
     if (run == ByteClass::LineBreak)
         return positionBefore(bytes, position, text.encoding);
-    while (position > 0 && classAt(text, characterBefore(text, position)) == run)
-        position = characterBefore(text, position);
+    while (position > 0) {
+        const std::size_t before = characterBefore(text, position);
+        if (classAt(text, before) != run)
+            break;
+        position = before;
+    }
     return position;
 }
 

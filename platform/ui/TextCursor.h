@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <string_view>
 
-// Which bytes are word characters (the code page's letters and digits, and '_'); in UTF-8 only
-// the ASCII bytes count. Spaces, TABs and line breaks are told apart by their bytes, whatever this
-// table says of them.
+// Which bytes are word characters (the code page's letters and digits, and '_'); in UTF-8 and
+// double-byte code pages only the ASCII bytes count. Spaces, TABs and line breaks are told apart by their bytes,
+// whatever this table says of them.
 using WordBytes = std::array<bool, 256>;
 
 // What a cursor moves over: the bytes of a field, their wrapped lines, its word characters, how
-// its bytes make characters and, in UTF-8, which characters past ASCII are word characters.
+// its bytes make characters and, in UTF-8 and double-byte code pages, which characters past ASCII
+// are word characters.
 struct CursorText {
     std::string_view bytes;
     const WrapLayout& lines;

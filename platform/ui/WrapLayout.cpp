@@ -2,6 +2,7 @@
 #include "ui/WrapLayout.h"
 
 #include "ui/BigBuffers.h"
+#include "ui/DoubleByteCharacters.h"
 
 #include <algorithm>
 #include <cassert>
@@ -17,7 +18,7 @@ void WrapLayout::setMetrics(const Metrics& metrics) {
     m_code['\n'] = Lf;
     m_bmpAdvances.clear();
     m_otherAdvances.clear();
-    if (m_metrics.encoding == FieldEncoding::Utf8)
+    if (m_metrics.encoding.isMultiByte())
         m_bmpAdvances.assign(0x10000, -1);
 }
 
@@ -37,22 +38,28 @@ WrapLayout::Fixed WrapLayout::characterAdvance(char32_t codePoint) const {
 WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    const bool utf8 = m_metrics.encoding == FieldEncoding::Utf8;
+    const FieldEncoding encoding = m_metrics.encoding;
+    const bool multiByte = encoding.isMultiByte();
+    // Asked directly, so that the pairs of a big text are told apart in line.
+    const DoubleByteCharacters* doubleByte =
+        encoding.kind() == FieldEncoding::Kind::DoubleByte ? &encoding.doubleByte() : nullptr;
+    // Telling a character from stand-ins looks up to three bytes ahead in UTF-8, one in a
+    // double-byte code page.
+    const std::size_t lookAhead = !multiByte ? 0 : encoding == FieldEncoding::Utf8 ? 3 : 1;
     std::size_t breakAfterSpace = lastLine;
     Fixed x = 0;
     for (std::size_t i = start; i < size; ++i) {
         Fixed code = m_code[bytes[i]];
         std::size_t characterEnd = i + 1;
-        if (utf8 && bytes[i] >= 0x80) {
-            const FieldUtf8::Character c = FieldUtf8::at(text, i);
+        if (multiByte && bytes[i] >= 0x80) {
+            const FieldUtf8::Character c = doubleByte ? doubleByte->at(text, i) : FieldUtf8::at(text, i);
             code = characterAdvance(c.codePoint);
             characterEnd = i + c.length;
         }
         if (code >= 0) {
             x += code;
-            // Telling a UTF-8 character from stand-ins looks up to three bytes ahead.
             if (x > m_width && i > start)
-                return {breakAfterSpace != lastLine ? breakAfterSpace : i, utf8 ? std::min(i + 3, size) : i};
+                return {breakAfterSpace != lastLine ? breakAfterSpace : i, std::min(i + lookAhead, size)};
             i = characterEnd - 1;
             continue;
         }

@@ -12,7 +12,8 @@
 #include <vector>
 
 // Word-wrapped lines of a text, found by table lookups alone: each byte of a single-byte code page
-// has a fixed advance, and so has each character of UTF-8 (asked once, then kept), so no shaping
+// has a fixed advance, and so has each character of UTF-8 or a double-byte code page (asked once,
+// then kept), so no shaping
 // is needed. A line breaks after the last space or TAB that
 // fits (spaces at the end of a line hang past the width); a word wider than the width breaks
 // anywhere; CR LF, a lone CR and a lone LF end a line. Every line holds at least one character.
@@ -25,11 +26,12 @@ public:
     static constexpr std::size_t maxTextSize = 0xFFFFFFFEu;
 
     struct Metrics {
-        // Per byte; in UTF-8 only the ASCII bytes count.
+        // Per byte; in UTF-8 and double-byte code pages only the ASCII bytes count.
         std::array<Fixed, 256> advance{};
         Fixed tabStop = 64;
         FieldEncoding encoding = FieldEncoding::SingleByte;
-        // In UTF-8, the advance of a character past ASCII (stand-ins included).
+        // In UTF-8 and double-byte code pages, the advance of a character past ASCII (stand-ins
+        // included).
         std::function<Fixed(char32_t)> characterAdvance;
     };
 
@@ -70,9 +72,9 @@ public:
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte == '\t')
             return {1, tabEnd(x)};
-        if (byte < 0x80 || m_metrics.encoding == FieldEncoding::SingleByte)
+        if (byte < 0x80 || !m_metrics.encoding.isMultiByte())
             return {1, x + m_metrics.advance[byte]};
-        const FieldUtf8::Character c = FieldUtf8::at(text, pos);
+        const FieldUtf8::Character c = characterAt(text, pos, m_metrics.encoding);
         return {c.length, x + characterAdvance(c.codePoint)};
     }
 

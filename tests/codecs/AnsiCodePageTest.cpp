@@ -61,6 +61,28 @@ TEST(AnsiCodePage, DoubleByteCodePageKnowsItsLeadBytes) {
                                                    "b?");
 }
 
+// Each pair's character stands for that pair alone: CP932 gives U+FFE2 to three pairs, and U+2252
+// to two; only the first of each keeps it.
+TEST(AnsiCodePage, DoubleByteCodePageGivesEachCharacterToOnePair) {
+    const AnsiCodePage gbk = AnsiCodePage::Load("GBK");
+    EXPECT_EQ(gbk.PairCharacter(0xC4, 0xE3), u'你');
+    EXPECT_EQ(gbk.PairOfCharacter(u'你'), 0xC4E3);
+    EXPECT_EQ(gbk.PairCharacter(0x81, 0x7F), 0) << "a trail GBK refuses";
+    EXPECT_EQ(gbk.PairOfCharacter(u'€'), -1) << "the character of the single byte 0x80";
+    const AnsiCodePage cp932 = AnsiCodePage::Load("CP932");
+    EXPECT_EQ(cp932.PairCharacter(0x81, 0xCA), u'\uFFE2');
+    EXPECT_EQ(cp932.PairCharacter(0xFA, 0x54), 0);
+    EXPECT_EQ(cp932.PairCharacter(0xEE, 0xF9), 0);
+    EXPECT_EQ(cp932.PairOfCharacter(u'\uFFE2'), 0x81CA);
+    EXPECT_EQ(cp932.PairCharacter(0x81, 0xE0), u'\u2252');
+    EXPECT_EQ(cp932.PairCharacter(0x87, 0x90), 0);
+    EXPECT_EQ(cp932.PairCharacter(0x82, '\n'), 0) << "a line break is never a trail";
+    for (const AnsiCodePage& page : {AnsiCodePage::Windows1251(), AnsiCodePage::Load("UTF-8")}) {
+        EXPECT_EQ(page.PairCharacter(0xC4, 0xE3), 0) << page.Name();
+        EXPECT_EQ(page.PairOfCharacter(u'你'), -1) << page.Name();
+    }
+}
+
 TEST(AnsiCodePage, EveryByteHasACharacterOfItsOwn) {
     const struct {
         const char* what;

@@ -46,6 +46,8 @@ private slots:
     void anotherCodePageWrapsAndGoesByItsOwnCharacters();
     void utf8CharactersAreWholeForTypingAndEditing();
     void bytesThatAreNotUtf8SurviveTheClipboard();
+    void doubleBytePairsAreWholeForTypingAndEditing();
+    void doubleByteTextSurvivesTheClipboardAndCodePageSwitches();
 
 private:
     void typeUnicode(const QString& text);
@@ -562,6 +564,90 @@ void AnsiTextViewTest::bytesThatAreNotUtf8SurviveTheClipboard() {
     m_view->clear();
     m_view->paste();
     QCOMPARE(m_view->text(), every);
+}
+
+void AnsiTextViewTest::doubleBytePairsAreWholeForTypingAndEditing() {
+    m_view->setCodePage(AnsiCodePage::Load("GBK"));
+    typeUnicode(QStringLiteral("中a文"));
+    QCOMPARE(m_view->text(), "\xD6\xD0"
+                             "a\xCE\xC4"s);
+    QTest::keyClick(m_view.get(), Qt::Key_Left);
+    QCOMPARE(m_view->cursorPosition(), 3u);
+    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_view->selectedBytes(), "\xD6\xD0"
+                                      "a"s);
+    m_view->setCursorPosition(5);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "\xD6\xD0"
+                             "a"s);
+    m_view->setCursorPosition(0);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_view->text(), "a"s);
+
+    // Which lead-range bytes pair up is told from the text's start: one more lead byte before
+    // them pairs them up anew. A lead byte whose trail makes no pair is a stand-in of one byte.
+    m_view->setText("\x81\xC4\xE3\xBA\xC3\x81\x7F");
+    m_view->setCursorPosition(7);
+    for (const std::size_t position : {6u, 4u, 2u, 0u}) {
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QCOMPARE(m_view->cursorPosition(), std::size_t{position});
+    }
+    m_view->setText("\xC4\xE3\xBA\xC3\x81\x7F");
+    m_view->setCursorPosition(6);
+    for (const std::size_t position : {5u, 4u, 2u, 0u}) {
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QCOMPARE(m_view->cursorPosition(), std::size_t{position});
+    }
+    // A screen reader counts the pairs as one character each.
+    QCOMPARE(m_view->characterOffset(4), 2u);
+    QCOMPARE(m_view->characterOffset(6), 4u);
+    QCOMPARE(m_view->positionOfOffset(3), 5u);
+    QCOMPARE(m_view->charactersIn(0, 6), 4u);
+    // The middle of a pair is no place for the caret; a double click takes the word of CJK
+    // characters, and Ctrl+Left stops at its end.
+    m_view->setCursorPosition(3);
+    QCOMPARE(m_view->cursorPosition(), 2u);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, m_view->characterRect(2).center());
+    QCOMPARE(m_view->selectionStart(), 0u);
+    QCOMPARE(m_view->selectionEnd(), 4u);
+    QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(m_view->cursorPosition(), 4u);
+    // A pair is one box; the stand-in and the byte after it are two.
+    QVERIFY(m_view->characterRect(2).left() >= m_view->characterRect(0).right());
+    QVERIFY(m_view->characterRect(4).right() < m_view->characterRect(5).left());
+
+    // Deleting what stood between a lead byte and its trail joins them into one character.
+    m_view->setText("\xD6\x7F\xD0");
+    m_view->setCursorPosition(2);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QCOMPARE(m_view->text(), "\xD6\xD0"s);
+    QCOMPARE(m_view->cursorPosition(), 0u);
+}
+
+void AnsiTextViewTest::doubleByteTextSurvivesTheClipboardAndCodePageSwitches() {
+    m_view->setCodePage(AnsiCodePage::Load("CP932"));
+    std::string every;
+    for (int b = 1; b < 0x100; ++b)
+        if (b != '\r' && b != '\n')
+            every += static_cast<char>(b);
+    every += "\x82\xA0\x81";
+    m_view->setText(every);
+    m_view->selectAll();
+    m_view->copy();
+    const QString asText = QApplication::clipboard()->text();
+    QVERIFY(asText.contains(u"あ"_qs) && asText.contains(QChar(0xEF81)));
+    QApplication::clipboard()->setText(asText);
+    m_view->clear();
+    m_view->paste();
+    QCOMPARE(m_view->text(), every);
+
+    for (const char* name : {"GBK", "BIG5", "UTF-8", "CP1251", "CP932"}) {
+        m_view->setCodePage(AnsiCodePage::Load(name));
+        QCOMPARE(m_view->text(), every);
+    }
+    QCOMPARE(m_view->characters().toUnicode(every), asText);
 }
 
 QTEST_MAIN(AnsiTextViewTest)

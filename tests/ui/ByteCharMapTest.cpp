@@ -5,7 +5,8 @@
 
 namespace {
 
-// Each byte is one character of its own, on a single-byte code page and on a double-byte one.
+// Each byte alone is one character of its own, on a single-byte code page and on a double-byte
+// one (where a lead byte and the next one may also pair up), and every byte survives.
 TEST(ByteCharMap, EveryByteIsOneCharacterAndSurvivesTheRoundTrip) {
     std::string all;
     for (int b = 0; b < 256; ++b)
@@ -14,8 +15,12 @@ TEST(ByteCharMap, EveryByteIsOneCharacterAndSurvivesTheRoundTrip) {
         SCOPED_TRACE(page.Name());
         const ByteCharMap map(page);
         const QString text = map.toUnicode(all);
-        ASSERT_EQ(text.size(), 256);
+        if (!page.HasLeadBytes()) {
+            ASSERT_EQ(text.size(), 256);
+        }
         EXPECT_EQ(map.fromUnicode(text), all);
+        for (const char byte : all)
+            EXPECT_EQ(map.toUnicode(std::string(1, byte)).size(), 1);
     }
 }
 
@@ -46,16 +51,20 @@ TEST(ByteCharMap, TakesAnyCodePage) {
     EXPECT_EQ(map.toUnicode("\xE9"), QStringView(u"é"));
 }
 
-TEST(ByteCharMap, DoubleByteCodePageShowsBytesNotCharacters) {
+TEST(ByteCharMap, DoubleByteCodePageShowsPairsAsCharacters) {
     const ByteCharMap map(AnsiCodePage::Load("CP932"));
-    // A lead byte alone, a half-width katakana, and a character that takes two bytes.
-    EXPECT_EQ(map.toUnicode("\x81\xB1"), QStringView(u"\u0081\uFF71"));
-    EXPECT_EQ(map.fromUnicode(u"\u30FC"), "?");
+    // A lead byte whose trail makes no pair (a stand-in), a half-width katakana, and a character
+    // that takes two bytes.
+    EXPECT_EQ(map.toUnicode("\x81\xB1\x81\x5B"), QStringView(u"\uEF81\uFF71\u30FC"));
+    EXPECT_EQ(map.fromUnicode(u"\u30FC"), "\x81\x5B");
 }
 
 TEST(ByteCharMap, MapsAreEqualWhenEveryByteHasTheSameCharacter) {
     EXPECT_TRUE(ByteCharMap() == ByteCharMap(AnsiCodePage::Windows1251()));
     EXPECT_FALSE(ByteCharMap() == ByteCharMap(AnsiCodePage::Load("KOI8-R")));
+    // Alike in their single bytes, apart in their pairs.
+    EXPECT_FALSE(ByteCharMap(AnsiCodePage::Load("GBK")) == ByteCharMap(AnsiCodePage::Load("BIG5")));
+    EXPECT_TRUE(ByteCharMap(AnsiCodePage::Load("GBK")) == ByteCharMap(AnsiCodePage::Load("GBK")));
 }
 
 } // namespace
