@@ -158,10 +158,9 @@ std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const
     const __m128i exceptionChar = _mm_set1_epi8(static_cast<char>(lookups.exceptionChar));
     if (lookups.exceptionSlotFree)
         return DecodeSteps(in, length, out, lookups, TShiftBySlot{Load(lookups.shiftBySlot.data()), exceptionChar});
-    return DecodeSteps(
-        in, length, out, lookups,
-        TShiftByBlend{Load(lookups.shiftByHighNibble.data()), exceptionChar,
-                      _mm_set1_epi8(static_cast<char>(lookups.exceptionShift))});
+    return DecodeSteps(in, length, out, lookups,
+                       TShiftByBlend{Load(lookups.shiftByHighNibble.data()), exceptionChar,
+                                     _mm_set1_epi8(static_cast<char>(lookups.exceptionShift))});
 }
 
 } // namespace
