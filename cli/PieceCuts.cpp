@@ -9,18 +9,23 @@
 
 namespace {
 
-// How many characters of text[0, length) decoding keeps. Base64 text rarely holds a blank, and
-// every blank is below '!', so eight bytes at a time are first checked for any byte below '!'.
+// How many characters of text[0, length) decoding keeps. Sixteen bytes at a time, in the compilers'
+// portable vectors: every byte of a piece passes here, blanks or not (mail breaks its lines every
+// 76 characters).
 std::size_t CountKept(const char* text, std::size_t length) {
-    constexpr std::uint64_t ones = 0x0101010101010101u, tops = 0x8080808080808080u;
+    typedef unsigned char TBytes __attribute__((vector_size(16)));
     std::size_t blanks = 0, i = 0;
-    for (; i + 8 <= length; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        if (((word - ones * '!') & ~word & tops) == 0)
-            continue;
-        for (std::size_t k = i; k < i + 8; ++k)
-            blanks += IsSkippedBlank(text[k]);
+    while (length - i >= 16) {
+        // Each lane counts at most 255 blanks before the lanes are added up.
+        const std::size_t end = i + std::min<std::size_t>(255, (length - i) / 16) * 16;
+        TBytes counts{};
+        for (; i < end; i += 16) {
+            TBytes bytes;
+            std::memcpy(&bytes, text + i, 16);
+            counts -= reinterpret_cast<TBytes>((bytes == '\r') | (bytes == '\n') | (bytes == '\t') | (bytes == ' '));
+        }
+        for (int lane = 0; lane < 16; ++lane)
+            blanks += counts[lane];
     }
     for (; i < length; ++i)
         blanks += IsSkippedBlank(text[i]);

@@ -7,20 +7,27 @@
 namespace {
 
 // How many lines end at p[0, n - 1), each byte judged with the one after it: an LF, or a CR that no
-// LF follows. Counted in runs of 255 bytes into one byte, which compilers turn into vector code:
-// this runs over every byte that voduvi-cli decodes.
+// LF follows. Sixteen bytes at a time, in the compilers' portable vectors: this runs over every
+// byte that voduvi-cli decodes.
 std::uint64_t CountLineEnds(const char* p, std::size_t n) {
+    typedef unsigned char TBytes __attribute__((vector_size(16)));
     std::uint64_t count = 0;
-    for (std::size_t i = 0; i + 1 < n;) {
-        const std::size_t run = std::min<std::size_t>(255, n - 1 - i);
-        std::uint8_t inRun = 0;
-        for (std::size_t k = i; k < i + run; ++k) {
-            const auto c = static_cast<unsigned char>(p[k]), next = static_cast<unsigned char>(p[k + 1]);
-            inRun += static_cast<std::uint8_t>((c == '\n') | ((c == '\r') & (next != '\n')));
+    std::size_t i = 0;
+    while (n - i >= 17) {
+        // Each lane counts at most 255 line ends before the lanes are added up.
+        const std::size_t end = i + std::min<std::size_t>(255, (n - 1 - i) / 16) * 16;
+        TBytes counts{};
+        for (; i < end; i += 16) {
+            TBytes bytes, next;
+            std::memcpy(&bytes, p + i, 16);
+            std::memcpy(&next, p + i + 1, 16);
+            counts -= reinterpret_cast<TBytes>((bytes == '\n') | ((bytes == '\r') & (next != '\n')));
         }
-        count += inRun;
-        i += run;
+        for (int lane = 0; lane < 16; ++lane)
+            count += counts[lane];
     }
+    for (; i + 1 < n; ++i)
+        count += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
     return count;
 }
 

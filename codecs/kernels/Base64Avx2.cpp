@@ -100,37 +100,85 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
     return EncodeSteps(in, length, out, TQuarters(alphabet));
 }
 
-std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
-    if (!lookups.shiftsFit)
-        return 0;
+// The shift of each plain character: its high nibble's, but the exception character's, which
+// waits in the slot below its high nibble when that slot is free (one compare and one add then
+// pick it) and is blended in otherwise.
+struct TShiftBySlot {
+    __m256i shifts;
+    __m256i exceptionChar;
+
+    __m256i operator()(__m256i chars, __m256i high) const {
+        return _mm256_shuffle_epi8(shifts, _mm256_add_epi8(high, _mm256_cmpeq_epi8(chars, exceptionChar)));
+    }
+};
+struct TShiftByBlend {
+    __m256i shifts;
+    __m256i exceptionChar;
+    __m256i exceptionShift;
+
+    __m256i operator()(__m256i chars, __m256i high) const {
+        return _mm256_blendv_epi8(_mm256_shuffle_epi8(shifts, high), exceptionShift,
+                                  _mm256_cmpeq_epi8(chars, exceptionChar));
+    }
+};
+
+template <class ShiftOf>
+std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                        const ShiftOf& shiftOf) {
     const __m256i rows = Broadcast(lookups.lowNibbleRows.data());
     const __m256i bits = Broadcast(lookups.highNibbleBit.data());
-    const __m256i shifts = Broadcast(lookups.shiftByHighNibble.data());
-    const __m256i exceptionChar = _mm256_set1_epi8(static_cast<char>(lookups.exceptionChar));
-    const __m256i exceptionShift = _mm256_set1_epi8(static_cast<char>(lookups.exceptionShift));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
                                                2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-    std::size_t done = 0;
-    for (; length - done >= 32; done += 32, out += 24) {
-        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
-        const __m256i plain = _mm256_and_si256(_mm256_shuffle_epi8(rows, _mm256_and_si256(chars, nibble)),
-                                               _mm256_shuffle_epi8(bits, high));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(plain, _mm256_setzero_si256())) != 0)
-            break; // the scalar rules take this block
-        const __m256i shift = _mm256_blendv_epi8(_mm256_shuffle_epi8(shifts, high), exceptionShift,
-                                                 _mm256_cmpeq_epi8(chars, exceptionChar));
-        const __m256i values = _mm256_add_epi8(chars, shift);
+    const auto load = [&](std::size_t at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at)); };
+    const auto highNibbles = [&](__m256i chars) { return _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble); };
+    // 0xFF in the lanes whose character is not plain. A shuffle reads 0 for a code from 128 up, so
+    // the rows need no mask.
+    const auto notPlain = [&](__m256i chars) {
+        const __m256i plain =
+            _mm256_and_si256(_mm256_shuffle_epi8(rows, chars), _mm256_shuffle_epi8(bits, highNibbles(chars)));
+        return _mm256_cmpeq_epi8(plain, _mm256_setzero_si256());
+    };
+    const auto step = [&](__m256i chars) {
+        const __m256i values = _mm256_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140)),
                                                 _mm256_set1_epi32(0x00011000));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
         // 24 bytes of data and 8 of scratch, all below out + 32, that is within what was consumed.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        out += 24;
+    };
+    std::size_t done = 0;
+    // Two blocks to a turn, checked together with one branch; a turn with a block that is not all
+    // plain is left to the single steps below, which stop at that block.
+    for (; length - done >= 64; done += 64) {
+        const __m256i first = load(done), second = load(done + 32);
+        if (_mm256_movemask_epi8(_mm256_or_si256(notPlain(first), notPlain(second))) != 0)
+            break;
+        step(first);
+        step(second);
+    }
+    for (; length - done >= 32; done += 32) {
+        const __m256i chars = load(done);
+        if (_mm256_movemask_epi8(notPlain(chars)) != 0)
+            break; // the scalar rules take this block
+        step(chars);
     }
     return done;
+}
+
+std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+    if (!lookups.shiftsFit)
+        return 0;
+    const __m256i exceptionChar = _mm256_set1_epi8(static_cast<char>(lookups.exceptionChar));
+    if (lookups.exceptionSlotFree)
+        return DecodeSteps(in, length, out, lookups,
+                           TShiftBySlot{Broadcast(lookups.shiftBySlot.data()), exceptionChar});
+    return DecodeSteps(in, length, out, lookups,
+                       TShiftByBlend{Broadcast(lookups.shiftByHighNibble.data()), exceptionChar,
+                                     _mm256_set1_epi8(static_cast<char>(lookups.exceptionShift))});
 }
 
 } // namespace

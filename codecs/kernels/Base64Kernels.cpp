@@ -57,6 +57,22 @@ void FitShifts(TDecodeLookups& lookups) {
     }
 }
 
+// Copies the exception's shift into the slot below its high nibble, when no plain character reads
+// that slot.
+void PlaceExceptionBelow(TDecodeLookups& lookups) {
+    lookups.shiftBySlot = lookups.shiftByHighNibble;
+    lookups.exceptionSlotFree = true;
+    if (lookups.exceptionChar == 0)
+        return;
+    const unsigned high = lookups.exceptionChar >> 4;
+    for (unsigned low = 0; low < 16; ++low)
+        if (high == 0 || lookups.plainValues[(high - 1) << 4 | low] != kNotPlain) {
+            lookups.exceptionSlotFree = false;
+            return;
+        }
+    lookups.shiftBySlot[high - 1] = lookups.exceptionShift;
+}
+
 } // namespace
 
 TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, char fillChar) {
@@ -75,6 +91,7 @@ TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, cha
     for (unsigned high = 0; high < 8; ++high)
         lookups.highNibbleBit[high] = static_cast<std::uint8_t>(1u << high);
     FitShifts(lookups);
+    PlaceExceptionBelow(lookups);
     return lookups;
 }
 

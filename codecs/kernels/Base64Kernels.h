@@ -41,6 +41,12 @@ struct TDecodeLookups {
     std::uint8_t exceptionChar;
     std::uint8_t exceptionShift;
     bool shiftsFit;
+    // The shifts again, with exceptionShift also in the slot below the exception character's high
+    // nibble when no plain character has that high nibble (exceptionSlotFree): a kernel then finds
+    // every shift with one shuffle at the high nibble, less one for the exception character. True
+    // when there is no exception (its slot, below code 0's nibble, is never read).
+    std::array<std::uint8_t, 16> shiftBySlot;
+    bool exceptionSlotFree;
 };
 
 // table: the decode table of TIdDecoder4to3 (entries for codes 1 to 127).

@@ -85,27 +85,44 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
     return EncodeSteps(in, length, out, TQuarters(alphabet));
 }
 
-std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
-    if (!lookups.shiftsFit)
-        return 0;
+// The shift of each plain character: its high nibble's, but the exception character's, which
+// waits in the slot below its high nibble when that slot is free (one compare and one add then
+// pick it) and is blended in otherwise.
+struct TShiftBySlot {
+    __m128i shifts;
+    __m128i exceptionChar;
+
+    __m128i operator()(__m128i chars, __m128i high) const {
+        return _mm_shuffle_epi8(shifts, _mm_add_epi8(high, _mm_cmpeq_epi8(chars, exceptionChar)));
+    }
+};
+struct TShiftByBlend {
+    __m128i shifts;
+    __m128i exceptionChar;
+    __m128i exceptionShift;
+
+    __m128i operator()(__m128i chars, __m128i high) const {
+        const __m128i isException = _mm_cmpeq_epi8(chars, exceptionChar);
+        return _mm_or_si128(_mm_andnot_si128(isException, _mm_shuffle_epi8(shifts, high)),
+                            _mm_and_si128(isException, exceptionShift));
+    }
+};
+
+template <class ShiftOf>
+std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                        const ShiftOf& shiftOf) {
     const __m128i rows = Load(lookups.lowNibbleRows.data());
     const __m128i bits = Load(lookups.highNibbleBit.data());
-    const __m128i shifts = Load(lookups.shiftByHighNibble.data());
-    const __m128i exceptionChar = _mm_set1_epi8(static_cast<char>(lookups.exceptionChar));
-    const __m128i exceptionShift = _mm_set1_epi8(static_cast<char>(lookups.exceptionShift));
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    std::size_t done = 0;
-    for (; length - done >= 16; done += 16, out += 12) {
-        const __m128i chars = Load(in + done);
-        const __m128i high = _mm_and_si128(_mm_srli_epi16(chars, 4), nibble);
-        const __m128i plain =
-            _mm_and_si128(_mm_shuffle_epi8(rows, _mm_and_si128(chars, nibble)), _mm_shuffle_epi8(bits, high));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(plain, _mm_setzero_si128())) != 0)
-            break; // the scalar rules take this block
-        const __m128i isException = _mm_cmpeq_epi8(chars, exceptionChar);
-        const __m128i shift = _mm_or_si128(_mm_andnot_si128(isException, _mm_shuffle_epi8(shifts, high)),
-                                           _mm_and_si128(isException, exceptionShift));
-        const __m128i values = _mm_add_epi8(chars, shift);
+    const auto highNibbles = [&](__m128i chars) { return _mm_and_si128(_mm_srli_epi16(chars, 4), nibble); };
+    // 0xFF in the lanes whose character is not plain. A shuffle reads 0 for a code from 128 up, so
+    // the rows need no mask.
+    const auto notPlain = [&](__m128i chars) {
+        const __m128i plain = _mm_and_si128(_mm_shuffle_epi8(rows, chars), _mm_shuffle_epi8(bits, highNibbles(chars)));
+        return _mm_cmpeq_epi8(plain, _mm_setzero_si128());
+    };
+    const auto step = [&](__m128i chars) {
+        const __m128i values = _mm_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m128i words =
             _mm_madd_epi16(_mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
@@ -113,8 +130,37 @@ std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const
             _mm_shuffle_epi8(words, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
         // 12 bytes of data and 4 of scratch, all below out + 16, that is within what was consumed.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        out += 12;
+    };
+    std::size_t done = 0;
+    // Two blocks to a turn, checked together with one branch; a turn with a block that is not all
+    // plain is left to the single steps below, which stop at that block. (More blocks to a turn run
+    // out of registers.)
+    for (; length - done >= 32; done += 32) {
+        const __m128i first = Load(in + done), second = Load(in + done + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(notPlain(first), notPlain(second))) != 0)
+            break;
+        step(first);
+        step(second);
+    }
+    for (; length - done >= 16; done += 16) {
+        const __m128i chars = Load(in + done);
+        if (_mm_movemask_epi8(notPlain(chars)) != 0)
+            break; // the scalar rules take this block
+        step(chars);
     }
     return done;
+}
+
+std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+    if (!lookups.shiftsFit)
+        return 0;
+    const __m128i exceptionChar = _mm_set1_epi8(static_cast<char>(lookups.exceptionChar));
+    if (lookups.exceptionSlotFree)
+        return DecodeSteps(in, length, out, lookups, TShiftBySlot{Load(lookups.shiftBySlot.data()), exceptionChar});
+    return DecodeSteps(in, length, out, lookups,
+                       TShiftByBlend{Load(lookups.shiftByHighNibble.data()), exceptionChar,
+                                     _mm_set1_epi8(static_cast<char>(lookups.exceptionShift))});
 }
 
 } // namespace

@@ -350,6 +350,11 @@ TEST(DecodeLookups, FitTheEngineAlphabets) {
         const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
         const std::string_view name = alphabet.name;
         EXPECT_EQ(lookups.shiftsFit, name != "scrambled" && !name.starts_with("mimeSwapped")) << name;
+        // The url alphabet's exception ('_') has "@" to "O" below it, so its kernels blend it in;
+        // the decoding tests above run both ways through every kernel.
+        if (lookups.shiftsFit) {
+            EXPECT_EQ(lookups.exceptionSlotFree, name != "url") << name;
+        }
         EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], Base64Kernels::kNotPlain);
     }
 }

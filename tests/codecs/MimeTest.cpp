@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "EveryKernel.h"
 #include "codecs/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 #include <string>
 
 namespace {
+
+class MimeEncode : public ThroughEveryKernel {};
+class MimeDecode : public ThroughEveryKernel {};
+class MimeRoundTrip : public ThroughEveryKernel {};
 
 using namespace std::string_literals;
 
@@ -23,7 +28,7 @@ struct EncodeCase {
     std::string encoded;
 };
 
-TEST(MimeEncode, WorkedExamples) {
+TEST_P(MimeEncode, WorkedExamples) {
     const EncodeCase cases[] = {
         {"", ""},
         {"a", "YQ=="},
@@ -40,7 +45,7 @@ TEST(MimeEncode, WorkedExamples) {
         EXPECT_EQ(encoder.EncodeText(c.text), c.encoded) << "text: " << c.text;
 }
 
-TEST(MimeEncode, NeverBreaksLines) {
+TEST_P(MimeEncode, NeverBreaksLines) {
     TIdEncoderMIME encoder(nullptr);
     EXPECT_EQ(encoder.EncodeText(std::string(57, 'x')).size(), 76u);
     const std::string long_run = encoder.EncodeText(std::string(58, 'x'));
@@ -48,7 +53,7 @@ TEST(MimeEncode, NeverBreaksLines) {
     EXPECT_EQ(long_run.find_first_of("\r\n"), std::string::npos);
 }
 
-TEST(MimeEncode, FillCharIsAssignable) {
+TEST_P(MimeEncode, FillCharIsAssignable) {
     TIdEncoderMIME encoder(nullptr);
     encoder.SetFillChar('*');
     EXPECT_EQ(encoder.EncodeText("a"), "YQ**");
@@ -64,7 +69,15 @@ struct DecodeCase {
 const std::string kUneven = "Uneven size in DecodeToStream.";
 const std::string kInvalid = "Invalid character in DecodeToStream.";
 
-TEST(MimeDecode, TableOfCases) {
+std::string Times(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+TEST_P(MimeDecode, TableOfCases) {
+    const std::string abc40 = Times("ABC", 40), plain160 = Times("QUJD", 40);
     const DecodeCase cases[] = {
         {"", ""s, ""},
         {"YWJj", "abc"s, ""},
@@ -87,6 +100,11 @@ TEST(MimeDecode, TableOfCases) {
         {"YW\x80=", std::nullopt, kInvalid}, // so are codes 128 to 255
         {"=QYQ", std::nullopt, kInvalid},
         {"YWJ.", std::nullopt, kInvalid},
+        // Long enough for every kernel to decode blocks of its own before the scalar rules go on.
+        {plain160 + "YQ==", abc40 + "a", ""},
+        {Times("QUJD", 20) + "\r\n" + Times("QUJD", 20), abc40, ""},
+        {plain160 + "YWJ.", std::nullopt, kInvalid},
+        {plain160 + "YWJjY", std::nullopt, kUneven},
     };
     TIdDecoderMIME decoder(nullptr);
     for (const auto& c : cases) {
@@ -104,7 +122,7 @@ TEST(MimeDecode, TableOfCases) {
     }
 }
 
-TEST(MimeDecode, DecodeToStreamWritesAtThePositionOfAStreamThatHoldsText) {
+TEST_P(MimeDecode, DecodeToStreamWritesAtThePositionOfAStreamThatHoldsText) {
     TIdDecoderMIME decoder(nullptr);
     TStringStream appended("xy");
     appended.SetPosition(2);
@@ -116,13 +134,13 @@ TEST(MimeDecode, DecodeToStreamWritesAtThePositionOfAStreamThatHoldsText) {
     EXPECT_EQ(overwritten.Position(), 3);
 }
 
-TEST(MimeDecode, DecodeGroupFollowsTheTable) {
+TEST_P(MimeDecode, DecodeGroupFollowsTheTable) {
     TIdDecoderMIME decoder(nullptr);
     EXPECT_EQ(decoder.DecodeGroup('Y', 'W', 'J', 'j'), (std::array<std::uint8_t, 3>{0x61, 0x62, 0x63}));
     EXPECT_EQ(decoder.DecodeGroup('Y', 'Q', '=', '='), (std::array<std::uint8_t, 3>{0x61, 0x3F, 0xFF}));
 }
 
-TEST(MimeDecode, SharedTableMatchesTheAlphabet) {
+TEST_P(MimeDecode, SharedTableMatchesTheAlphabet) {
     EXPECT_EQ(MimeDecodeTable['A' - 1], 0);
     EXPECT_EQ(MimeDecodeTable['/' - 1], 63);
     EXPECT_EQ(MimeDecodeTable['=' - 1], kNotInAlphabet);
@@ -132,7 +150,7 @@ TEST(MimeDecode, SharedTableMatchesTheAlphabet) {
     EXPECT_EQ(decoder.FillChar(), '=');
 }
 
-TEST(MimeRoundTrip, RandomBytesOfEveryShortLengthAndSomeLongOnes) {
+TEST_P(MimeRoundTrip, RandomBytesOfEveryShortLengthAndSomeLongOnes) {
     std::mt19937 random(20261212);
     TIdEncoderMIME encoder(nullptr);
     TIdDecoderMIME decoder(nullptr);
@@ -151,7 +169,7 @@ TEST(MimeRoundTrip, RandomBytesOfEveryShortLengthAndSomeLongOnes) {
     EXPECT_EQ(decoder.DecodeText(encoder.EncodeText(AllByteValues())), AllByteValues());
 }
 
-TEST(MimeRoundTrip, EveryCorruptedCharacterIsRejected) {
+TEST_P(MimeRoundTrip, EveryCorruptedCharacterIsRejected) {
     TIdEncoderMIME encoder(nullptr);
     TIdDecoderMIME decoder(nullptr);
     const std::string encoded = encoder.EncodeText(AllByteValues().substr(0, 96));
@@ -161,5 +179,9 @@ TEST(MimeRoundTrip, EveryCorruptedCharacterIsRejected) {
         EXPECT_THROW(decoder.DecodeText(broken), EIdException) << "position " << at;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, MimeEncode, EveryKernelFamily(), KernelFamilyTestName);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, MimeDecode, EveryKernelFamily(), KernelFamilyTestName);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, MimeRoundTrip, EveryKernelFamily(), KernelFamilyTestName);
 
 } // namespace

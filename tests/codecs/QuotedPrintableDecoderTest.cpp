@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "EveryKernel.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,15 @@
 
 namespace {
 
+class QuotedPrintableDecode : public ThroughEveryKernel {};
+
 using namespace std::string_literals;
 
 std::string Decode(const std::string& text) {
     return TIdDecoderQuotedPrintable(nullptr).DecodeText(text);
 }
 
-TEST(QuotedPrintableDecode, WorkedExamples) {
+TEST_P(QuotedPrintableDecode, WorkedExamples) {
     const struct {
         std::string text, decoded;
     } cases[] = {
@@ -53,7 +56,7 @@ TEST(QuotedPrintableDecode, WorkedExamples) {
         EXPECT_EQ(Decode(c.text), c.decoded) << "text: " << c.text;
 }
 
-TEST(QuotedPrintableDecode, EveryEscapedByteInEitherCase) {
+TEST_P(QuotedPrintableDecode, EveryEscapedByteInEitherCase) {
     constexpr char kHex[] = "0123456789ABCDEF", kLowerHex[] = "0123456789abcdef";
     for (int b = 0; b < 256; ++b) {
         const std::string upper = {'=', kHex[b >> 4], kHex[b & 15]};
@@ -63,7 +66,7 @@ TEST(QuotedPrintableDecode, EveryEscapedByteInEitherCase) {
     }
 }
 
-TEST(QuotedPrintableDecode, EmptyResultWritesNothing) {
+TEST_P(QuotedPrintableDecode, EmptyResultWritesNothing) {
     TIdDecoderQuotedPrintable decoder(nullptr);
     TStringStream stream("keep");
     stream.SetPosition(4);
@@ -74,7 +77,7 @@ TEST(QuotedPrintableDecode, EmptyResultWritesNothing) {
     EXPECT_EQ(stream.Position(), 6);
 }
 
-TEST(QuotedPrintableDecode, HelpersWorkOnTheFrontOfTheWorkingText) {
+TEST_P(QuotedPrintableDecode, HelpersWorkOnTheFrontOfTheWorkingText) {
     std::string text = "abc \r\n \r\n\t";
     QuotedPrintable::TrimTrailingBlanks(text);
     EXPECT_EQ(text, "abc\r\n\r\n");
@@ -106,7 +109,7 @@ TEST(QuotedPrintableDecode, HelpersWorkOnTheFrontOfTheWorkingText) {
     }
 }
 
-TEST(QuotedPrintableDecode, DoubleByteCodePageNeverMatchesASecondByte) {
+TEST_P(QuotedPrintableDecode, DoubleByteCodePageNeverMatchesASecondByte) {
     const AnsiCodePage cp932 = AnsiCodePage::Load("CP932");
     TIdDecoderQuotedPrintable japanese(nullptr, cp932);
     TIdDecoderQuotedPrintable cyrillic(nullptr, AnsiCodePage::Windows1251());
@@ -145,7 +148,7 @@ TEST(QuotedPrintableDecode, DoubleByteCodePageNeverMatchesASecondByte) {
 
 // UTF-8 has no lead bytes: a byte that starts a sequence never hides the "=" after it, which is
 // an escape as under a single-byte code page, and the fast single-byte paths run.
-TEST(QuotedPrintableDecode, Utf8ComparesPlainBytes) {
+TEST_P(QuotedPrintableDecode, Utf8ComparesPlainBytes) {
     const AnsiCodePage utf8 = AnsiCodePage::Load("UTF-8");
     EXPECT_FALSE(utf8.HasLeadBytes());
     TIdDecoderQuotedPrintable decoder(nullptr, utf8);
@@ -160,7 +163,7 @@ TEST(QuotedPrintableDecode, Utf8ComparesPlainBytes) {
 
 // A decoder made without a code page decodes in the one active at the time, so the user's choice
 // reaches the main window's decoder made at its start.
-TEST(QuotedPrintableDecode, FollowsTheActiveCodePageAtDecodeTime) {
+TEST_P(QuotedPrintableDecode, FollowsTheActiveCodePageAtDecodeTime) {
     const AnsiCodePage before = AnsiCodePage::Active();
     TIdDecoderQuotedPrintable decoder(nullptr);
     AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
@@ -170,5 +173,7 @@ TEST(QuotedPrintableDecode, FollowsTheActiveCodePageAtDecodeTime) {
                                              "A");
     AnsiCodePage::SetActive(before);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, QuotedPrintableDecode, EveryKernelFamily(), KernelFamilyTestName);
 
 } // namespace

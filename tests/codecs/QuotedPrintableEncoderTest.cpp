@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "EveryKernel.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <string>
 
 namespace {
+
+class QuotedPrintableEncode : public ThroughEveryKernel {};
 
 using namespace std::string_literals;
 
@@ -33,7 +36,7 @@ std::string EncodeByRead(const std::string& text) {
 
 const std::string kA72Closed = std::string(72, 'a') + "=\r\n";
 
-TEST(QuotedPrintableEncode, WorkedExamples) {
+TEST_P(QuotedPrintableEncode, WorkedExamples) {
     const struct {
         std::string text, encoded;
     } cases[] = {
@@ -73,7 +76,7 @@ TEST(QuotedPrintableEncode, WorkedExamples) {
         EXPECT_EQ(Encode(c.text), c.encoded) << "text: " << c.text;
 }
 
-TEST(QuotedPrintableEncode, EveryByteAlone) {
+TEST_P(QuotedPrintableEncode, EveryByteAlone) {
     constexpr char kHexDigits[] = "0123456789ABCDEF";
     for (int b = 0; b < 256; ++b) {
         const std::string text(1, static_cast<char>(b));
@@ -90,7 +93,7 @@ std::string EncodedRunOfA(std::size_t count) {
     return Repeat(kA72Closed, count / 72) + std::string(count % 72, 'a');
 }
 
-TEST(QuotedPrintableEncode, BlanksBeforeLineBreaksAcrossTheChunkBoundary) {
+TEST_P(QuotedPrintableEncode, BlanksBeforeLineBreaksAcrossTheChunkBoundary) {
     // The 8192nd byte ends the first chunk of the source; its CR stands in the next chunk.
     const struct {
         std::string text, encoded;
@@ -109,7 +112,7 @@ TEST(QuotedPrintableEncode, BlanksBeforeLineBreaksAcrossTheChunkBoundary) {
     }
 }
 
-TEST(QuotedPrintableEncode, LinesAndEscapesRunOnAcrossChunks) {
+TEST_P(QuotedPrintableEncode, LinesAndEscapesRunOnAcrossChunks) {
     // 8192 = 113 lines of 72 and 56 more: the line started in the first chunk ends in the second.
     std::string text = std::string(8191, 'a') + "\xC6" + std::string(100, 'b');
     const std::string encoded = Encode(text);
@@ -119,7 +122,7 @@ TEST(QuotedPrintableEncode, LinesAndEscapesRunOnAcrossChunks) {
     EXPECT_EQ(EncodeByRead(text), expected);
 }
 
-TEST(QuotedPrintableEncode, ClosedLinesStayWithinSeventyFiveCharacters) {
+TEST_P(QuotedPrintableEncode, ClosedLinesStayWithinSeventyFiveCharacters) {
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text.push_back(static_cast<char>(i * 7919 % 256));
@@ -133,7 +136,7 @@ TEST(QuotedPrintableEncode, ClosedLinesStayWithinSeventyFiveCharacters) {
     }
 }
 
-TEST(QuotedPrintableEncode, HonoursTheByteCountAndThePosition) {
+TEST_P(QuotedPrintableEncode, HonoursTheByteCountAndThePosition) {
     const std::string text = "ab \r\ncd";
     TIdEncoderQuotedPrintable encoder(nullptr);
     TIdReadMemoryStream stream;
@@ -147,5 +150,7 @@ TEST(QuotedPrintableEncode, HonoursTheByteCountAndThePosition) {
     EXPECT_EQ(encoder.Encode(stream, -5), "");
     EXPECT_EQ(stream.Position(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, QuotedPrintableEncode, EveryKernelFamily(), KernelFamilyTestName);
 
 } // namespace

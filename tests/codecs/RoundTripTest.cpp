@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Decoding what an encoder produced gives back every byte, for every method.
+#include "EveryKernel.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+class RoundTrip : public ThroughEveryKernel {};
 
 struct MethodCase {
     const char* name;
@@ -72,7 +75,7 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
-TEST(RoundTrip, EveryMethodGivesBackEveryByte) {
+TEST_P(RoundTrip, EveryMethodGivesBackEveryByte) {
     const std::vector<std::string> texts = Texts();
     for (const MethodCase& method : kMethods) {
         const auto encoder = method.encoder();
@@ -83,7 +86,7 @@ TEST(RoundTrip, EveryMethodGivesBackEveryByte) {
     }
 }
 
-TEST(RoundTrip, DecodersTakeAnyTextWithoutHarm) {
+TEST_P(RoundTrip, DecodersTakeAnyTextWithoutHarm) {
     // Mostly characters of the alphabets, so that decoding gets deep before anything is refused.
     std::mt19937 random(99);
     const std::string pieces = "`!#M_~+-1hz=AF0 \t\r\n";
@@ -104,7 +107,7 @@ TEST(RoundTrip, DecodersTakeAnyTextWithoutHarm) {
     EXPECT_EQ(TIdDecoderQuotedPrintable(nullptr).DecodeText("=\xFF=\r=\n="), "\xFF");
 }
 
-TEST(RoundTrip, UueAndXxeLinesSurviveTrailingSpaceLoss) {
+TEST_P(RoundTrip, UueAndXxeLinesSurviveTrailingSpaceLoss) {
     // Mail often strips trailing spaces; UUE lines whose last characters were spaces still decode.
     std::mt19937 random(7);
     const std::string text = RandomText(random, 5000);
@@ -123,5 +126,7 @@ TEST(RoundTrip, UueAndXxeLinesSurviveTrailingSpaceLoss) {
     }
     EXPECT_EQ(TIdDecoderUUE(nullptr).DecodeText("begin 644 data.bin\n" + stripped + "`\nend\n"), text);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, RoundTrip, EveryKernelFamily(), KernelFamilyTestName);
 
 } // namespace

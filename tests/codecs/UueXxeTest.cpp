@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "EveryKernel.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
 
@@ -10,6 +11,9 @@
 #include <utility>
 
 namespace {
+
+class UueXxeEncode : public ThroughEveryKernel {};
+class UueXxeDecode : public ThroughEveryKernel {};
 
 using namespace std::string_literals;
 
@@ -38,7 +42,7 @@ const char* NameOf(Method method) {
     return method == Method::Uue ? "UUE" : "XXE";
 }
 
-TEST(UueXxeEncode, WorkedExamplesAndLineLengths) {
+TEST_P(UueXxeEncode, WorkedExamplesAndLineLengths) {
     const struct {
         Method method;
         std::string text, encoded;
@@ -66,7 +70,7 @@ TEST(UueXxeEncode, WorkedExamplesAndLineLengths) {
         EXPECT_EQ(Encode(c.method, c.text), c.encoded) << NameOf(c.method) << " of " << c.text.size() << " bytes";
 }
 
-TEST(UueXxeEncode, CountsAndAlphabets) {
+TEST_P(UueXxeEncode, CountsAndAlphabets) {
     TIdEncoderUUE uue(nullptr);
     TIdEncoderXXE xxe(nullptr);
     EXPECT_EQ(uue.CodingTable(), UueAlphabet);
@@ -117,7 +121,7 @@ private:
 // Streams are encoded a block of lines at a time through a buffer of the encoder's own: across the
 // blocks' edges, and from a source that ends early, the lines are those of the text in memory, with
 // no CR LF after the last.
-TEST(UueXxeEncode, StreamsGiveTheLinesOfTheTextInMemory) {
+TEST_P(UueXxeEncode, StreamsGiveTheLinesOfTheTextInMemory) {
     const std::size_t block = 45 * 256;
     std::string bytes;
     for (std::size_t i = 0; i < 2 * block + 100; ++i)
@@ -141,7 +145,7 @@ struct DecodeCase {
     std::optional<std::string> decoded; // nullopt: raises "Invalid character in DecodeToStream."
 };
 
-TEST(UueXxeDecode, TableOfCases) {
+TEST_P(UueXxeDecode, TableOfCases) {
     const DecodeCase cases[] = {
         {Method::Uue, "", ""s},
         {Method::Uue, "`", ""s},
@@ -211,14 +215,14 @@ TEST(UueXxeDecode, TableOfCases) {
     }
 }
 
-TEST(UueXxeDecode, RaisingWritesNothing) {
+TEST_P(UueXxeDecode, RaisingWritesNothing) {
     TIdDecoderUUE decoder(nullptr);
     TStringStream stream;
     EXPECT_THROW(decoder.DecodeToStream("#86)C\r\n#86)C\r\n#86)c", stream), EIdException);
     EXPECT_EQ(stream.Size(), 0);
 }
 
-TEST(UueXxeDecode, TablesAndDefaults) {
+TEST_P(UueXxeDecode, TablesAndDefaults) {
     EXPECT_EQ(UueDecodeTable['`' - 1], 0);
     EXPECT_EQ(UueDecodeTable['!' - 1], 1);
     EXPECT_EQ(UueDecodeTable['_' - 1], 63);
@@ -233,11 +237,14 @@ TEST(UueXxeDecode, TablesAndDefaults) {
     EXPECT_EQ(xxe.FillChar(), '~');
 }
 
-TEST(UueXxeDecode, AssignedFillCharMarksThePadPositions) {
+TEST_P(UueXxeDecode, AssignedFillCharMarksThePadPositions) {
     TIdDecoderXXE decoder(nullptr);
     decoder.SetFillChar('*');
     EXPECT_EQ(decoder.DecodeText("-ME"), "a");
     EXPECT_EQ(decoder.DecodeText("1MK7*"), "ab");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, UueXxeEncode, EveryKernelFamily(), KernelFamilyTestName);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, UueXxeDecode, EveryKernelFamily(), KernelFamilyTestName);
 
 } // namespace
