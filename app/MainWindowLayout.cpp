@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ModeTexts.h"
+#include "ui/Accessibility.h"
 #include "ui/Fonts.h"
 
 #include "codecs/IdCoderMIME.h"
@@ -107,6 +108,7 @@ void TForm1::CreateControls() {
     RB->setGeometry(kRBPlace);
     RB->SetCaption(QStringLiteral("RB"));
     RB->hide();
+    KeepFromAssistiveTechnologies(RB); // the mode's flag, never shown: no control for the user
 
     But = new TButton(client, QStringLiteral("But"));
     But->setGeometry(kButPlace);

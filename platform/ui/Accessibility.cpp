@@ -11,8 +11,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,12 +93,54 @@ QAccessibleInterface* LinkLabelAccessible(LinkLabel* label) {
         label, QAccessible::Link, [label] { return label->text(); }, [label] { label->open(); });
 }
 
+// Marks the controls that KeepFromAssistiveTechnologies leaves out.
+constexpr char kKeptAway[] = "voduviKeptFromAssistiveTechnologies";
+
+bool IsKeptAway(const QObject* object) {
+    return object && object->property(kKeptAway).toBool();
+}
+
+// A plain container offered without the controls kept away from assistive technologies.
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    explicit ContainerAccessible(QWidget* container) : QAccessibleWidget(container) {}
+
+    int childCount() const override { return static_cast<int>(Offered().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> offered = Offered();
+        return index >= 0 && index < static_cast<int>(offered.size()) ? offered[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> offered = Offered();
+        const auto found = std::find(offered.begin(), offered.end(), child);
+        return found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
+    }
+
+private:
+    std::vector<QAccessibleInterface*> Offered() const {
+        std::vector<QAccessibleInterface*> offered;
+        for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i)
+            if (QAccessibleInterface* each = QAccessibleWidget::child(i); each && !IsKeptAway(each->object()))
+                offered.push_back(each);
+        return offered;
+    }
+};
+
+bool HoldsKeptAway(const QObject* object) {
+    const QObjectList& children = object->children();
+    return std::any_of(children.begin(), children.end(), IsKeptAway);
+}
+
 QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
     if (className == QLatin1String("AnsiTextView") && object->isWidgetType())
         return new AnsiTextViewAccessible(static_cast<AnsiTextView*>(object));
-    if (className == QLatin1String("QWidget"))
+    if (className == QLatin1String("QWidget")) {
         if (auto* form = dynamic_cast<TForm*>(object))
             return new FormAccessible(form);
+        if (object->isWidgetType() && HoldsKeptAway(object))
+            return new ContainerAccessible(static_cast<QWidget*>(object));
+    }
     if (className == QLatin1String("QRadioButton"))
         if (auto* button = dynamic_cast<TRadioButton*>(object))
             return new RadioButtonAccessible(button);
@@ -113,6 +157,11 @@ QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
 }
 
 } // namespace
+
+void KeepFromAssistiveTechnologies(QWidget* control) {
+    InstallAccessibility();
+    control->setProperty(kKeptAway, true);
+}
 
 void InstallAccessibility() {
     static const bool installed = [] {

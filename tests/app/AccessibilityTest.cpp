@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -95,6 +96,35 @@ private slots:
     void settingsDialog() {
         setting->Show();
         checkWindow(setting, setting->ToolBarset);
+    }
+
+    // RB, the mode's flag that is never shown, is nowhere in what a screen reader is offered; the
+    // controls beside it still are, each at its own index.
+    void hiddenFlagIsNotOffered() {
+        Form1->Coder->Action()->trigger();
+        QVERIFY(MainWindowFixture::ShowMainWindow());
+        QStringList offered;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                QVERIFY(child);
+                QVERIFY2(child->object() != Form1->RB, "RB is offered");
+                offered << child->text(QAccessible::Name);
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(Form1));
+        QVERIFY(!offered.contains(QStringLiteral("RB")));
+        QVERIFY(offered.contains(QStringLiteral("Шифровать")));
+        QVERIFY(offered.contains(QStringLiteral("Нижнее поле")));
+
+        QAccessibleInterface* client = QAccessible::queryAccessibleInterface(Form1->Client());
+        QCOMPARE(client->childCount(),
+                 static_cast<int>(Form1->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()) - 1);
+        for (int i = 0; i < client->childCount(); ++i) {
+            QCOMPARE(client->indexOfChild(client->child(i)), i);
+            QCOMPARE(client->child(i)->parent(), client);
+        }
     }
 
     void rolesAsTheyLook() {

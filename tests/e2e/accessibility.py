@@ -165,6 +165,10 @@ def mode_chooser():
 
 
 def fields_and_process(main):
+    # The mode's hidden flag RB is no control for the user.
+    offered = [describe(a) for a in descendants(main) if a.name == 'RB']
+    if offered:
+        fail('the main window offers its hidden flag: %s' % offered)
     upper = control(main, pyatspi.ROLE_TEXT, PROMPT)
     lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
     for field in (upper, lower):
