@@ -6,6 +6,27 @@
 #include "app/ModeTexts.h"
 #include "app/dialogs/Unit4.h"
 
+namespace {
+
+// Writes a column into the main window, all but the Process caption, in the mode switch's order:
+// the open dialog, the prompt, N3 then N6, the two hints, the two save filters, the two save titles.
+// A new caption of N3 or N6 makes the main menu report a change at once.
+void WriteModeTexts(TForm1& form, const ModeTexts& texts) {
+    form.OpenDialog1->SetFilter(texts.openFilter);
+    form.OpenDialog1->SetTitle(texts.openTitle);
+    form.Label1->SetCaption(texts.prompt);
+    form.N3->SetCaption(texts.saveLowerCaption);
+    form.N6->SetCaption(texts.saveUpperCaption);
+    form.ToolButton3->SetHint(texts.saveUpperHint);
+    form.ToolButton4->SetHint(texts.saveLowerHint);
+    form.SaveDialog1->SetFilter(texts.saveUpperFilter);
+    form.SaveDialog2->SetFilter(texts.saveLowerFilter);
+    form.SaveDialog1->SetTitle(texts.saveUpperTitle);
+    form.SaveDialog2->SetTitle(texts.saveLowerTitle);
+}
+
+} // namespace
+
 // Clearing the fields runs no change handler, so But, ToolButton3 and ToolButton4 keep the states
 // they had before the switch.
 void TForm1::EnterWorkMode(WorkMode mode) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/ModeTexts.h"
 
-#include "app/MainWindow.h"
-
 namespace {
 
 // The side that holds plain text gets the text filter, the side that holds encoded text the other.
@@ -52,18 +50,4 @@ const ModeTexts& DecryptionModeTexts() {
         .saveLowerTitle = QStringLiteral("Сохранить расшифрованный текст"),
     };
     return texts;
-}
-
-void WriteModeTexts(TForm1& form, const ModeTexts& texts) {
-    form.OpenDialog1->SetFilter(texts.openFilter);
-    form.OpenDialog1->SetTitle(texts.openTitle);
-    form.Label1->SetCaption(texts.prompt);
-    form.N3->SetCaption(texts.saveLowerCaption);
-    form.N6->SetCaption(texts.saveUpperCaption);
-    form.ToolButton3->SetHint(texts.saveUpperHint);
-    form.ToolButton4->SetHint(texts.saveLowerHint);
-    form.SaveDialog1->SetFilter(texts.saveUpperFilter);
-    form.SaveDialog2->SetFilter(texts.saveLowerFilter);
-    form.SaveDialog1->SetTitle(texts.saveUpperTitle);
-    form.SaveDialog2->SetTitle(texts.saveLowerTitle);
 }

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class TForm1;
-
 // The texts that follow the work mode, one column per mode: the main window's mode switch takes
 // them from here, and its file dialogs start with the encryption column's filters.
 struct ModeTexts {
@@ -24,8 +22,3 @@ struct ModeTexts {
 
 const ModeTexts& EncryptionModeTexts();
 const ModeTexts& DecryptionModeTexts();
-
-// Writes a column into the main window, all but the Process caption, in the mode switch's order:
-// the open dialog, the prompt, N3 then N6, the two hints, the two save filters, the two save titles.
-// A new caption of N3 or N6 makes the main menu report a change at once.
-void WriteModeTexts(TForm1& form, const ModeTexts& texts);

@@ -159,7 +159,6 @@ QAccessibleInterface* CreateFor(const QString& className, QObject* object) {
 } // namespace
 
 void KeepFromAssistiveTechnologies(QWidget* control) {
-    InstallAccessibility();
     control->setProperty(kKeptAway, true);
 }
 

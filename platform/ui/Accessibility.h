@@ -7,7 +7,8 @@ class QWidget;
 // own controls where Qt's general answer would mislead: the text fields as editable text, forms as
 // windows or, while modal, dialogs, radio buttons that keep their own group as radio buttons, link
 // labels as links, toolbar separators as separators, and drop-down lists named by their labels.
-// Every such control calls it when made; once is enough.
+// The application object installs it when it is made; a program or test that shows controls
+// without one calls it itself. Once is enough.
 void InstallAccessibility();
 
 // Leaves control out of what assistive technologies are offered: for a control that the program

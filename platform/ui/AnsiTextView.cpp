@@ -2,7 +2,6 @@
 #include "ui/AnsiTextView.h"
 
 #include "core/TextFiles.h"
-#include "ui/Accessibility.h"
 #include "ui/BigBuffers.h"
 #include "ui/ByteMimeData.h"
 
@@ -73,7 +72,6 @@ AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     applyFont();
-    InstallAccessibility();
 }
 
 bool AnsiTextView::setText(std::string_view bytes) {

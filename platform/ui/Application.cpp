@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Application.h"
 
+#include "ui/Accessibility.h"
+#include "ui/Events.h"
 #include "ui/Form.h"
 
 #include <QApplication>
@@ -10,13 +12,22 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() {
     Application = this;
+    InstallAccessibility();
+    SetErrorReport([this](const std::string& message) { ShowException(message); });
     // The main form ends the program itself (TForm::closeEvent); hidden secondary forms do not count.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 TApplication::~TApplication() {
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        SetErrorReport(nullptr);
+    }
+}
+
+void TApplication::AdoptMainForm(TForm* form) {
+    m_mainForm = form;
+    form->SetEndsTheProgram();
 }
 
 void TApplication::SetTitle(const QString& title) {

@@ -27,7 +27,7 @@ public:
     template <typename T> void CreateForm(T*& ref) {
         ref = new T();
         if (!m_mainForm)
-            m_mainForm = ref;
+            AdoptMainForm(ref);
     }
 
     TForm* MainForm() const { return m_mainForm; }
@@ -44,6 +44,8 @@ public:
     void ShowException(const std::string& message);
 
 private:
+    void AdoptMainForm(TForm* form);
+
     QString m_title;
     TForm* m_mainForm = nullptr;
 };

@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Events.h"
 
-#include "ui/Application.h"
-
 #include "core/Exception.h"
 
 #include <exception>
 #include <string>
+#include <utility>
+
+namespace {
+
+std::function<void(const std::string&)>& ErrorReport() {
+    static std::function<void(const std::string&)> report;
+    return report;
+}
+
+} // namespace
+
+void SetErrorReport(std::function<void(const std::string& message)> report) {
+    ErrorReport() = std::move(report);
+}
 
 void RunGuarded(const std::function<void()>& body) noexcept {
     std::string message;
@@ -21,8 +33,8 @@ void RunGuarded(const std::function<void()>& body) noexcept {
         message = "Unknown exception";
     }
     try {
-        if (Application)
-            Application->ShowException(message);
+        if (ErrorReport())
+            ErrorReport()(message);
     } catch (...) {
         // The report itself failed (out of memory, say): nothing is left that could tell the user.
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Form.h"
 
-#include "ui/Accessibility.h"
-#include "ui/Application.h"
 #include "ui/Events.h"
 #include "ui/Memo.h"
 #include "ui/Menus.h"
@@ -26,7 +24,6 @@ TForm::TForm(QWidget* parent)
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_layout->addWidget(m_client);
     SetBorderStyle(TFormBorderStyle::Single);
-    InstallAccessibility();
     // Keys and drops go to the focused control first; the form has to see them before it does.
     qApp->installEventFilter(this);
     setAcceptDrops(true);
@@ -128,7 +125,7 @@ void TForm::Finish() {
         return;
     }
     hide();
-    if (Application && Application->MainForm() == this)
+    if (m_endsTheProgram)
         QApplication::quit();
 }
 

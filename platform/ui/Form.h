@@ -72,6 +72,9 @@ public:
     // command line opens the same way; what it throws goes to the default error report.
     void DropFiles(const QStringList& paths);
 
+    // The main form: closing it ends the program (the application object says so of its first form).
+    void SetEndsTheProgram() { m_endsTheProgram = true; }
+
     TCloseQueryEvent OnCloseQuery;
     TDropFilesEvent OnDropFiles;
 
@@ -94,4 +97,5 @@ private:
     QEventLoop* m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     bool m_placed = false;
+    bool m_endsTheProgram = false;
 };

@@ -2,7 +2,6 @@
 #include "ui/LinkLabel.h"
 
 #include "os/LinkOpener.h"
-#include "ui/Accessibility.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -19,7 +18,6 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
-    InstallAccessibility();
     showAs(m_normal, false);
 }
 

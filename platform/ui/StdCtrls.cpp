@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/StdCtrls.h"
 
-#include "ui/Accessibility.h"
-
 TLabel::TLabel(QWidget* parent, const QString& name) : QLabel(parent) {
     setObjectName(name);
 }
@@ -51,7 +49,6 @@ TRadioButton::TRadioButton(QWidget* parent, const QString& name) : QRadioButton(
     setObjectName(name);
     // Exclusivity is ours: Qt's would refuse to uncheck the checked button of a group by code.
     setAutoExclusive(false);
-    InstallAccessibility();
 }
 
 bool TRadioButton::CheckExclusively() {
@@ -84,7 +81,6 @@ TGroupBox::TGroupBox(QWidget* parent, const QString& name) : QGroupBox(parent) {
 
 TComboBox::TComboBox(QWidget* parent, const QString& name) : QComboBox(parent) {
     setObjectName(name);
-    InstallAccessibility();
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingByCode)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ToolBar.h"
 
-#include "ui/Accessibility.h"
 #include "ui/ImageList.h"
 #include "ui/Menus.h"
 
@@ -62,7 +61,6 @@ TToolButton::TToolButton(TToolBar* toolBar, const QString& name, TToolButtonStyl
     if (style == TToolButtonStyle::DropDown)
         setPopupMode(QToolButton::MenuButtonPopup);
     connect(this, &QToolButton::clicked, this, [this] { FireGuarded(OnClick, this); });
-    InstallAccessibility();
 }
 
 void TToolButton::SetHint(const QString& hint) {

@@ -2,6 +2,7 @@
 // The text field as assistive technologies see it: through Qt's accessibility interfaces, as the
 // AT-SPI bridge reads them for a screen reader. What it reports of changes needs an active bridge,
 // which offscreen has not: the end-to-end accessibility test listens to those.
+#include "ui/Accessibility.h"
 #include "ui/AnsiTextView.h"
 
 #include <QAccessible>
@@ -21,6 +22,8 @@ class AnsiTextViewAccessibleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallAccessibility(); } // no application object here to install it
+
     void init() {
         m_owner = std::make_unique<QWidget>();
         m_owner->setAccessibleName(QStringLiteral("Верхнее поле"));
