@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 // GCC 12's AVX-512 intrinsics start from _mm512_undefined_epi32(), which -Wuninitialized and
@@ -112,6 +113,10 @@ __mmask64 LineEnds(__m512i v) {
 char* DecodeRun(std::string_view& working, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();
+    // Lanes 0 and 1 (bits 0 and 1) of the step that a token of the step before ends in. Such a
+    // lane is never "=", so it starts nothing: the steps do not wait for each other, and only this
+    // mask passes from one to the next.
+    std::uint64_t carried = 0;
     while (static_cast<std::size_t>(end - p) >= kStepReach) {
         const __m512i here = _mm512_loadu_si512(p);
         const __m512i next = _mm512_loadu_si512(p + 1);
@@ -129,21 +134,22 @@ char* DecodeRun(std::string_view& working, char* out) {
 
         const __mmask64 droppedSecond = firstDigits | softBreaks;
         const __mmask64 droppedThird = escapes | (softBreaks & LineEnds(afterNext));
-        const __mmask64 kept = ~(softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
+        const __mmask64 kept = ~(carried | softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
 
         const __m512i highs = _mm512_and_si512(high, _mm512_set1_epi8(0x0F)); // no carry into the next lane
         const __m512i escapeValues = _mm512_or_si512(_mm512_slli_epi16(highs, 4), low);
         const __m512i values =
             _mm512_mask_blend_epi8(oneDigitEscapes, _mm512_mask_blend_epi8(escapes, here, escapeValues), highs);
         const auto count = static_cast<unsigned>(_mm_popcnt_u64(kept));
-        // A masked store: the bytes after the decoded ones may still be unread text.
-        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, count), _mm512_maskz_compress_epi8(kept, values));
+        // Every 64 bytes from out lie in text already read: the decoded ones never outrun the
+        // characters they come from, and this step's are all loaded. So the store need not be cut.
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, values));
         out += count;
         // A token in the last two lanes may end in the next step's first one or two characters.
-        const unsigned overhang =
-            droppedThird >> 63 ? 2 : static_cast<unsigned>((droppedSecond >> 63) | (droppedThird >> 62 & 1));
-        p += 64 + overhang;
+        carried = droppedSecond >> 63 | droppedThird >> 62;
+        p += 64;
     }
+    p += std::popcount(carried);
     working = std::string_view(p, static_cast<std::size_t>(end - p));
     return out;
 }
