@@ -222,11 +222,20 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
     return length + kKeptCounts[keep >> 24];
 }
 
-// Decodes from p, a step at a time, while a step's reach lies before end and up to kBlockSteps
-// times, into bytes; moves p past what it decoded and returns the bytes' count.
-std::size_t DecodeBlock(const char*& p, const char* end, char* bytes) {
-    std::size_t length = 0;
-    for (std::size_t step = 0; step < kBlockSteps && static_cast<std::size_t>(end - p) >= kStepReach; ++step) {
+// Pack writes up to 8 bytes past what it packs. A step writes straight to out when out lies at
+// least that far behind the step's text: the decoded bytes never outrun the characters they come
+// from, so the junk then falls on characters the step has loaded, never on the next step's.
+constexpr std::ptrdiff_t kPackJunk = 8;
+
+char* DecodeRun(std::string_view& working, char* out) {
+    const char* p = working.data();
+    const char* const end = p + working.size();
+    // Lanes 0 and 1 (bits 0 and 1) of the step that a token of the step before ends in. Such a
+    // lane is never "=", so it starts nothing: the steps do not wait for each other, and only this
+    // mask passes from one to the next.
+    std::uint64_t carried = 0;
+    alignas(32) char scratch[kDecodeStep + kPackJunk];
+    while (static_cast<std::size_t>(end - p) >= kStepReach) {
         const THalf front = ReadHalf(p), back = ReadHalf(p + 32);
         const auto join = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t{high} << 32 | low; };
         const std::uint64_t nextLineEnds = join(front.nextLineEnds, back.nextLineEnds);
@@ -243,29 +252,19 @@ std::size_t DecodeBlock(const char*& p, const char* end, char* bytes) {
             nextLineEnds >> 1 | std::uint64_t{p[kStepReach - 1] == '\r' || p[kStepReach - 1] == '\n'} << 63;
         const std::uint64_t droppedSecond = firstDigits | softBreaks;
         const std::uint64_t droppedThird = escapes | (softBreaks & afterNextLineEnds);
-        const std::uint64_t kept = ~(softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
+        const std::uint64_t kept = ~(carried | softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
 
-        length += Pack(front.values, static_cast<std::uint32_t>(kept), bytes + length);
-        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), bytes + length);
-        // A token in the last two lanes may end in the next step's first one or two characters.
-        const unsigned overhang =
-            droppedThird >> 63 ? 2 : static_cast<unsigned>((droppedSecond >> 63) | (droppedThird >> 62 & 1));
-        p += kDecodeStep + overhang;
-    }
-    return length;
-}
-
-char* DecodeRun(std::string_view& working, char* out) {
-    const char* p = working.data();
-    const char* const end = p + working.size();
-    // A block is decoded into scratch first, since Pack writes past what it packs, and then copied
-    // to out: out may lie in the text's own buffer, and gets only what is decoded.
-    alignas(32) char scratch[kDecodeStep * kBlockSteps];
-    while (static_cast<std::size_t>(end - p) >= kStepReach) {
-        const std::size_t length = DecodeBlock(p, end, scratch);
-        std::memcpy(out, scratch, length);
+        char* const to = p - out >= kPackJunk ? out : scratch;
+        unsigned length = Pack(front.values, static_cast<std::uint32_t>(kept), to);
+        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), to + length);
+        if (to == scratch)
+            std::memcpy(out, scratch, length);
         out += length;
+        // A token in the last two lanes may end in the next step's first one or two characters.
+        carried = droppedSecond >> 63 | droppedThird >> 62;
+        p += kDecodeStep;
     }
+    p += std::popcount(carried);
     working = std::string_view(p, static_cast<std::size_t>(end - p));
     return out;
 }
