@@ -168,10 +168,23 @@ __m256i LineEnds(__m256i v) {
     return _mm256_or_si256(Equal(v, '\r'), Equal(v, '\n'));
 }
 
-// What 32 lanes (bit i: lane i) hold at their position and the next two, and each lane's value for
-// when it is kept: the character, or for an "=" the byte of the escape it starts.
+// The value of v's lanes that hold a hex digit (other lanes get junk): the smaller of what the lane
+// would be as a digit and as a letter, since the other reading wraps around past 0x7F.
+__m256i HexValues(__m256i v) {
+    return _mm256_min_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')),
+                           _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a' - 10)));
+}
+
+bool IsHexDigit(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(byte - '0') < 10 || static_cast<unsigned char>((byte | 0x20) - 'a') < 6;
+}
+
+// What 32 lanes (bit i: lane i) hold at their position and the next, and each lane's value for
+// when it is kept: the character, or for an "=" the byte of "=" and two hex digits. What lies two
+// lanes on is told by the masks of the next lane, moved down.
 struct THalf {
-    std::uint32_t equals, nextDigits, afterNextDigits, nextLineEnds;
+    std::uint32_t equals, nextDigits, nextLineEnds;
     __m256i values;
 };
 
@@ -179,16 +192,30 @@ struct THalf {
 // more than the rest of a step.
 [[gnu::always_inline]] inline THalf ReadHalf(const char* p) {
     const __m256i here = Load256(p), next = Load256(p + 1);
-    __m256i high, low;
+    __m256i high;
     const __m256i equals = Equal(here, '=');
     const __m256i nextDigits = HexDigits(next, high);
-    const __m256i afterNextDigits = HexDigits(Load256(p + 2), low);
-    const __m256i highs = _mm256_and_si256(high, _mm256_set1_epi8(0x0F)); // no carry into the next lane
-    // "=" and one hex digit stands for the digit's value.
+    // The high digit's lanes all hold 0 to 15, so the shift carries nothing that the mask leaves.
     const __m256i escapeValues =
-        _mm256_blendv_epi8(highs, _mm256_or_si256(_mm256_slli_epi16(highs, 4), low), afterNextDigits);
-    return {Bits(equals), Bits(nextDigits), Bits(afterNextDigits), Bits(LineEnds(next)),
-            _mm256_blendv_epi8(here, escapeValues, equals)};
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(high, 4), _mm256_set1_epi8(static_cast<char>(0xF0))),
+                        HexValues(Load256(p + 2)));
+    return {Bits(equals), Bits(nextDigits), Bits(LineEnds(next)), _mm256_blendv_epi8(here, escapeValues, equals)};
+}
+
+// Gives each "=" of lanes (bit i: lane i of the 64 at p) that one hex digit follows the digit's
+// value in values: ReadHalf reckons with two. The encoder never writes such escapes, so they may
+// take the long way round, through memory.
+[[gnu::noinline]] void TakeSingleDigits(const char* p, std::uint64_t lanes, __m256i& front, __m256i& back) {
+    alignas(32) std::array<char, 64> values;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values.data()), front);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values.data() + 32), back);
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
+        const char digit = p[lane + 1];
+        values[lane] = static_cast<char>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+    }
+    front = _mm256_load_si256(reinterpret_cast<const __m256i*>(values.data()));
+    back = _mm256_load_si256(reinterpret_cast<const __m256i*>(values.data() + 32));
 }
 
 // How many lanes of eight a keep mask keeps.
@@ -236,23 +263,27 @@ char* DecodeRun(std::string_view& working, char* out) {
     std::uint64_t carried = 0;
     alignas(32) char scratch[kDecodeStep + kPackJunk];
     while (static_cast<std::size_t>(end - p) >= kStepReach) {
-        const THalf front = ReadHalf(p), back = ReadHalf(p + 32);
+        THalf front = ReadHalf(p), back = ReadHalf(p + 32);
         const auto join = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t{high} << 32 | low; };
+        const std::uint64_t nextDigits = join(front.nextDigits, back.nextDigits);
         const std::uint64_t nextLineEnds = join(front.nextLineEnds, back.nextLineEnds);
+        // Two lanes on: one lane on, moved down, and the step's last character.
+        const char last = p[kStepReach - 1];
+        const std::uint64_t afterNextDigits = nextDigits >> 1 | std::uint64_t{IsHexDigit(last)} << 63;
+        const std::uint64_t afterNextLineEnds = nextLineEnds >> 1 | std::uint64_t{last == '\r' || last == '\n'} << 63;
         // Every "=" starts a token (hex digits and line ends are never "="): "=" and two hex
         // digits, "=" and one (the byte is its value), "=" and up to two CR or LF (a soft line
         // break), or a lone "=", which vanishes.
         const std::uint64_t equals = join(front.equals, back.equals);
-        const std::uint64_t firstDigits = equals & join(front.nextDigits, back.nextDigits);
-        const std::uint64_t escapes = firstDigits & join(front.afterNextDigits, back.afterNextDigits);
+        const std::uint64_t firstDigits = equals & nextDigits;
+        const std::uint64_t escapes = firstDigits & afterNextDigits;
         const std::uint64_t softBreaks = equals & nextLineEnds;
         const std::uint64_t vanishing = equals & ~firstDigits & ~softBreaks;
-        // Line ends two lanes on: those one lane on, moved down, and the step's last character.
-        const std::uint64_t afterNextLineEnds =
-            nextLineEnds >> 1 | std::uint64_t{p[kStepReach - 1] == '\r' || p[kStepReach - 1] == '\n'} << 63;
         const std::uint64_t droppedSecond = firstDigits | softBreaks;
         const std::uint64_t droppedThird = escapes | (softBreaks & afterNextLineEnds);
         const std::uint64_t kept = ~(carried | softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
+        if (const std::uint64_t singleDigits = firstDigits & ~escapes) [[unlikely]]
+            TakeSingleDigits(p, singleDigits, front.values, back.values);
 
         char* const to = p - out >= kPackJunk ? out : scratch;
         unsigned length = Pack(front.values, static_cast<std::uint32_t>(kept), to);
