@@ -249,11 +249,6 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
     return length + kKeptCounts[keep >> 24];
 }
 
-// Pack writes up to 8 bytes past what it packs. A step writes straight to out when out lies at
-// least that far behind the step's text: the decoded bytes never outrun the characters they come
-// from, so the junk then falls on characters the step has loaded, never on the next step's.
-constexpr std::ptrdiff_t kPackJunk = 8;
-
 char* DecodeRun(std::string_view& working, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();
@@ -261,7 +256,6 @@ char* DecodeRun(std::string_view& working, char* out) {
     // lane is never "=", so it starts nothing: the steps do not wait for each other, and only this
     // mask passes from one to the next.
     std::uint64_t carried = 0;
-    alignas(32) char scratch[kDecodeStep + kPackJunk];
     while (static_cast<std::size_t>(end - p) >= kStepReach) {
         THalf front = ReadHalf(p), back = ReadHalf(p + 32);
         const auto join = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t{high} << 32 | low; };
@@ -285,11 +279,10 @@ char* DecodeRun(std::string_view& working, char* out) {
         if (const std::uint64_t singleDigits = firstDigits & ~escapes) [[unlikely]]
             TakeSingleDigits(p, singleDigits, front.values, back.values);
 
-        char* const to = p - out >= kPackJunk ? out : scratch;
-        unsigned length = Pack(front.values, static_cast<std::uint32_t>(kept), to);
-        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), to + length);
-        if (to == scratch)
-            std::memcpy(out, scratch, length);
+        // Every eight lanes' store ends at most 8 bytes past the lanes kept before them, so a step
+        // writes within 64 bytes from out, over text already read: out never runs ahead of p.
+        unsigned length = Pack(front.values, static_cast<std::uint32_t>(kept), out);
+        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), out + length);
         out += length;
         // A token in the last two lanes may end in the next step's first one or two characters.
         carried = droppedSecond >> 63 | droppedThird >> 62;
