@@ -143,14 +143,17 @@ std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out,
 constexpr std::size_t kDecodeStep = 64;
 constexpr std::size_t kStepReach = kDecodeStep + 2;
 
-// The lanes of eight kept by a mask, packed to the front: a shuffle for each keep mask.
-constexpr std::array<std::uint64_t, 256> kPackings = [] {
-    std::array<std::uint64_t, 256> packings{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        unsigned slot = 0;
-        for (unsigned lane = 0; lane < 8; ++lane)
-            if (mask >> lane & 1)
-                packings[mask] |= std::uint64_t{lane} << (8 * slot++);
+// The lanes of eight kept by a mask, packed to the front: a shuffle for each keep mask, for lanes 0
+// to 7 of a 128-bit half (kPackings[0]) and for its lanes 8 to 15 (kPackings[1]).
+constexpr std::array<std::array<std::uint64_t, 256>, 2> kPackings = [] {
+    std::array<std::array<std::uint64_t, 256>, 2> packings{};
+    for (unsigned upper = 0; upper < 2; ++upper) {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            unsigned slot = 0;
+            for (unsigned lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1)
+                    packings[upper][mask] |= std::uint64_t{8 * upper + lane} << (8 * slot++);
+        }
     }
     return packings;
 }();
@@ -231,21 +234,23 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
 // packed.
 [[gnu::always_inline]] inline unsigned Pack(__m256i values, std::uint32_t keep, char* to) {
     const auto packing = [keep](unsigned eights) {
-        return static_cast<long long>(kPackings[keep >> (8 * eights) & 0xFF]);
+        return static_cast<long long>(kPackings[eights % 2][keep >> (8 * eights) & 0xFF]);
     };
-    // The shuffle stays within each 128-bit half: the second eight of a half take lanes 8 to 15.
+    // The shuffle stays within each 128-bit half.
     const __m256i packed =
-        _mm256_shuffle_epi8(values, _mm256_add_epi8(_mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)),
-                                                    _mm256_setr_epi64x(0, 0x0808080808080808, 0, 0x0808080808080808)));
+        _mm256_shuffle_epi8(values, _mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)));
     const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+    const auto storeHigh = [](char* at, __m128i eights) {
+        _mm_storeh_pd(reinterpret_cast<double*>(at), _mm_castsi128_pd(eights));
+    };
     unsigned length = 0;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
     length += kKeptCounts[keep & 0xFF];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_unpackhi_epi64(front, front));
+    storeHigh(to + length, front);
     length += kKeptCounts[keep >> 8 & 0xFF];
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), back);
     length += kKeptCounts[keep >> 16 & 0xFF];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_unpackhi_epi64(back, back));
+    storeHigh(to + length, back);
     return length + kKeptCounts[keep >> 24];
 }
 
