@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Quoted-printable with AVX-512. Encoding: 21 bytes a step, each laid out as three characters
-// ("=" and two hex digits, or the byte and two unused), then packed by one compress; the soft line
-// breaks go in as a block's characters are copied out. Decoding: 64 characters a step; masks find
-// every kind of "=" token, and one compress packs the kept characters and the escapes' values
-// together.
+// Quoted-printable with AVX-512. Encoding: 21 bytes a step, each laid out by one permute of the
+// bytes and their hex digits as three characters ("=" and two hex digits, or the byte and two
+// unused), then packed by one compress; the soft line breaks go in as a block's characters are
+// copied out. Decoding: 64 characters a step; masks find every kind of "=" token, and one compress
+// packs the kept characters and the escapes' values together.
 #include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
@@ -37,11 +37,12 @@ constexpr std::uint64_t kFirstLanes = [] {
     return lanes;
 }();
 
-// Lane q of the layout takes byte q / 3.
-constexpr std::array<std::uint8_t, 64> kTripled = [] {
+// Lane 3j of the layout takes lane j of the first source (byte j, or "="), lane 3j + 1 lane 32 + j
+// (its high hex digit), lane 3j + 2 lane 64 + j, the second source's lane j (its low one).
+constexpr std::array<std::uint8_t, 64> kLayout = [] {
     std::array<std::uint8_t, 64> lanes{};
-    for (std::size_t q = 0; q < lanes.size(); ++q)
-        lanes[q] = static_cast<std::uint8_t>(q < 3 * kEncodeStep ? q / 3 : 0);
+    for (std::size_t q = 0; q < 3 * kEncodeStep; ++q)
+        lanes[q] = static_cast<std::uint8_t>(q / 3 + 32 * (q % 3));
     return lanes;
 }();
 
@@ -56,9 +57,9 @@ constexpr std::size_t kBlockSteps = 32;
 // Spells out steps * 21 bytes, each followed by the next, where 12 more can be read, in chars (which holds 3 characters
 // a byte and a register more); returns the characters.
 std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars) {
-    const __m512i tripleIndex = _mm512_loadu_si512(kTripled.data());
-    const __m512i hexDigits =
-        _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
+    const __m512i layoutIndex = _mm512_loadu_si512(kLayout.data());
+    const __m256i hexDigits =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
     std::size_t length = 0;
     // A step loads 33 bytes (plain loads: masked ones that cross a cache line cost more than the
     // rest of the step), uses its 21 and the one after them, and writes 64 bytes.
@@ -75,13 +76,14 @@ std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars)
 
         const std::uint64_t escapedFirsts = _pdep_u64(escaped, kFirstLanes);
         const std::uint64_t kept = kFirstLanes | escapedFirsts << 1 | escapedFirsts << 2;
-        const __m512i tripled = _mm512_permutexvar_epi8(tripleIndex, _mm512_castsi256_si512(here));
-        const __m512i highNibbles = _mm512_and_si512(_mm512_srli_epi16(tripled, 4), _mm512_set1_epi8(0x0F));
-        const __m512i nibbles =
-            _mm512_mask_blend_epi8(kFirstLanes << 1, _mm512_and_si512(tripled, _mm512_set1_epi8(0x0F)), highNibbles);
-        const __m512i firsts = _mm512_mask_blend_epi8(escapedFirsts, tripled, _mm512_set1_epi8('='));
-        const __m512i layout = _mm512_mask_blend_epi8(kFirstLanes << 1 | kFirstLanes << 2, firsts,
-                                                      _mm512_shuffle_epi8(hexDigits, nibbles));
+        // Each byte's three lanes take from the byte (or "=") and its two hex digits, side by side
+        // in two registers.
+        const __m256i firsts = _mm256_mask_blend_epi8(escaped, here, _mm256_set1_epi8('='));
+        const __m256i highs =
+            _mm256_shuffle_epi8(hexDigits, _mm256_and_si256(_mm256_srli_epi16(here, 4), _mm256_set1_epi8(0x0F)));
+        const __m256i lows = _mm256_shuffle_epi8(hexDigits, _mm256_and_si256(here, _mm256_set1_epi8(0x0F)));
+        const __m512i layout = _mm512_permutex2var_epi8(_mm512_inserti64x4(_mm512_castsi256_si512(firsts), highs, 1),
+                                                        layoutIndex, _mm512_castsi256_si512(lows));
         _mm512_storeu_si512(chars + length, _mm512_maskz_compress_epi8(kept, layout));
         length += kEncodeStep + 2 * static_cast<std::size_t>(_mm_popcnt_u32(escaped));
     }
