@@ -34,9 +34,6 @@ __m256i Equal(__m256i v, char c) {
 __m128i AtMost(__m128i v, char limit) {
     return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(limit)), v);
 }
-__m256i AtMost(__m256i v, char limit) {
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(limit)), v);
-}
 std::uint32_t Bits(__m256i lanes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes));
 }
@@ -158,24 +155,30 @@ constexpr std::array<std::array<std::uint64_t, 256>, 2> kPackings = [] {
     return packings;
 }();
 
-// The lanes of v that hold a hex digit (0-9, A-F, a-f); their values go to values.
-__m256i HexDigits(__m256i v, __m256i& values) {
-    const __m256i digit = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
-    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-    const __m256i isDigit = AtMost(digit, 9);
-    values = _mm256_blendv_epi8(_mm256_add_epi8(letter, _mm256_set1_epi8(10)), digit, isDigit);
-    return _mm256_or_si256(isDigit, AtMost(letter, 5));
-}
-
 __m256i LineEnds(__m256i v) {
     return _mm256_or_si256(Equal(v, '\r'), Equal(v, '\n'));
 }
 
+// A 128-bit table in both halves of a register, for shuffles that look up a lane's low four bits.
+__m256i Table(const char (&entries)[17]) {
+    return _mm256_broadcastsi128_si256(Load128(entries));
+}
+
 // The value of v's lanes that hold a hex digit (other lanes get junk): the smaller of what the lane
 // would be as a digit and as a letter, since the other reading wraps around past 0x7F.
-__m256i HexValues(__m256i v) {
+__m256i HexValues(__m256i v, __m256i lowered) {
     return _mm256_min_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')),
-                           _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a' - 10)));
+                           _mm256_sub_epi8(lowered, _mm256_set1_epi8('a' - 10)));
+}
+
+// The lanes of v that hold a hex digit (0-9, A-F, a-f), with their values in values. A lane is one
+// when its value, spelt as a lowercase digit, gives back the lane turned to lowercase: the value of
+// any other byte is above 15 (a shuffle index above 0x7F gives 0, which no lane turned to
+// lowercase is) or spells another character.
+__m256i HexDigits(__m256i v, __m256i& values) {
+    const __m256i lowered = _mm256_or_si256(v, _mm256_set1_epi8(0x20));
+    values = HexValues(v, lowered);
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(Table("0123456789abcdef"), values), lowered);
 }
 
 bool IsHexDigit(char c) {
@@ -198,10 +201,11 @@ struct THalf {
     __m256i high;
     const __m256i equals = Equal(here, '=');
     const __m256i nextDigits = HexDigits(next, high);
-    // The high digit's lanes all hold 0 to 15, so the shift carries nothing that the mask leaves.
-    const __m256i escapeValues =
-        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(high, 4), _mm256_set1_epi8(static_cast<char>(0xF0))),
-                        HexValues(Load256(p + 2)));
+    // Sixteen times the high digit, looked up; the low digit, where it is one, is read like it.
+    const __m256i afterNext = Load256(p + 2);
+    const __m256i escapeValues = _mm256_or_si256(
+        _mm256_shuffle_epi8(Table("\x00\x10\x20\x30\x40\x50\x60\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0"), high),
+        HexValues(afterNext, _mm256_or_si256(afterNext, _mm256_set1_epi8(0x20))));
     return {Bits(equals), Bits(nextDigits), Bits(LineEnds(next)), _mm256_blendv_epi8(here, escapeValues, equals)};
 }
 
