@@ -34,9 +34,6 @@ __m256i Equal(__m256i v, char c) {
 __m128i AtMost(__m128i v, char limit) {
     return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(limit)), v);
 }
-__m256i AtMost(__m256i v, char limit) {
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(limit)), v);
-}
 std::uint32_t Bits(__m256i lanes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes));
 }
@@ -143,35 +140,57 @@ std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out,
 constexpr std::size_t kDecodeStep = 64;
 constexpr std::size_t kStepReach = kDecodeStep + 2;
 
-// The lanes of eight kept by a mask, packed to the front: a shuffle for each keep mask.
-constexpr std::array<std::uint64_t, 256> kPackings = [] {
-    std::array<std::uint64_t, 256> packings{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        unsigned slot = 0;
-        for (unsigned lane = 0; lane < 8; ++lane)
-            if (mask >> lane & 1)
-                packings[mask] |= std::uint64_t{lane} << (8 * slot++);
+// The lanes of eight kept by a mask, packed to the front: a shuffle for each keep mask, for lanes 0
+// to 7 of a 128-bit half (kPackings[0]) and for its lanes 8 to 15 (kPackings[1]).
+constexpr std::array<std::array<std::uint64_t, 256>, 2> kPackings = [] {
+    std::array<std::array<std::uint64_t, 256>, 2> packings{};
+    for (unsigned upper = 0; upper < 2; ++upper) {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            unsigned slot = 0;
+            for (unsigned lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1)
+                    packings[upper][mask] |= std::uint64_t{8 * upper + lane} << (8 * slot++);
+        }
     }
     return packings;
 }();
-
-// The lanes of v that hold a hex digit (0-9, A-F, a-f); their values go to values.
-__m256i HexDigits(__m256i v, __m256i& values) {
-    const __m256i digit = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
-    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-    const __m256i isDigit = AtMost(digit, 9);
-    values = _mm256_blendv_epi8(_mm256_add_epi8(letter, _mm256_set1_epi8(10)), digit, isDigit);
-    return _mm256_or_si256(isDigit, AtMost(letter, 5));
-}
 
 __m256i LineEnds(__m256i v) {
     return _mm256_or_si256(Equal(v, '\r'), Equal(v, '\n'));
 }
 
-// What 32 lanes (bit i: lane i) hold at their position and the next two, and each lane's value for
-// when it is kept: the character, or for an "=" the byte of the escape it starts.
+// A 128-bit table in both halves of a register, for shuffles that look up a lane's low four bits.
+__m256i Table(const char (&entries)[17]) {
+    return _mm256_broadcastsi128_si256(Load128(entries));
+}
+
+// The value of v's lanes that hold a hex digit (other lanes get junk): the smaller of what the lane
+// would be as a digit and as a letter, since the other reading wraps around past 0x7F.
+__m256i HexValues(__m256i v, __m256i lowered) {
+    return _mm256_min_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')),
+                           _mm256_sub_epi8(lowered, _mm256_set1_epi8('a' - 10)));
+}
+
+// The lanes of v that hold a hex digit (0-9, A-F, a-f), with their values in values. A lane is one
+// when its value, spelt as a lowercase digit, gives back the lane turned to lowercase: the value of
+// any other byte is above 15 (a shuffle index above 0x7F gives 0, which no lane turned to
+// lowercase is) or spells another character.
+__m256i HexDigits(__m256i v, __m256i& values) {
+    const __m256i lowered = _mm256_or_si256(v, _mm256_set1_epi8(0x20));
+    values = HexValues(v, lowered);
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(Table("0123456789abcdef"), values), lowered);
+}
+
+bool IsHexDigit(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(byte - '0') < 10 || static_cast<unsigned char>((byte | 0x20) - 'a') < 6;
+}
+
+// What 32 lanes (bit i: lane i) hold at their position and the next, and each lane's value for
+// when it is kept: the character, or for an "=" the byte of "=" and two hex digits. What lies two
+// lanes on is told by the masks of the next lane, moved down.
 struct THalf {
-    std::uint32_t equals, nextDigits, afterNextDigits, nextLineEnds;
+    std::uint32_t equals, nextDigits, nextLineEnds;
     __m256i values;
 };
 
@@ -179,16 +198,31 @@ struct THalf {
 // more than the rest of a step.
 [[gnu::always_inline]] inline THalf ReadHalf(const char* p) {
     const __m256i here = Load256(p), next = Load256(p + 1);
-    __m256i high, low;
+    __m256i high;
     const __m256i equals = Equal(here, '=');
     const __m256i nextDigits = HexDigits(next, high);
-    const __m256i afterNextDigits = HexDigits(Load256(p + 2), low);
-    const __m256i highs = _mm256_and_si256(high, _mm256_set1_epi8(0x0F)); // no carry into the next lane
-    // "=" and one hex digit stands for the digit's value.
-    const __m256i escapeValues =
-        _mm256_blendv_epi8(highs, _mm256_or_si256(_mm256_slli_epi16(highs, 4), low), afterNextDigits);
-    return {Bits(equals), Bits(nextDigits), Bits(afterNextDigits), Bits(LineEnds(next)),
-            _mm256_blendv_epi8(here, escapeValues, equals)};
+    // Sixteen times the high digit, looked up; the low digit, where it is one, is read like it.
+    const __m256i afterNext = Load256(p + 2);
+    const __m256i escapeValues = _mm256_or_si256(
+        _mm256_shuffle_epi8(Table("\x00\x10\x20\x30\x40\x50\x60\x70\x80\x90\xA0\xB0\xC0\xD0\xE0\xF0"), high),
+        HexValues(afterNext, _mm256_or_si256(afterNext, _mm256_set1_epi8(0x20))));
+    return {Bits(equals), Bits(nextDigits), Bits(LineEnds(next)), _mm256_blendv_epi8(here, escapeValues, equals)};
+}
+
+// Gives each "=" of lanes (bit i: lane i of the 64 at p) that one hex digit follows the digit's
+// value in values: ReadHalf reckons with two. The encoder never writes such escapes, so they may
+// take the long way round, through memory.
+[[gnu::noinline]] void TakeSingleDigits(const char* p, std::uint64_t lanes, __m256i& front, __m256i& back) {
+    alignas(32) std::array<char, 64> values;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values.data()), front);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values.data() + 32), back);
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
+        const char digit = p[lane + 1];
+        values[lane] = static_cast<char>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+    }
+    front = _mm256_load_si256(reinterpret_cast<const __m256i*>(values.data()));
+    back = _mm256_load_si256(reinterpret_cast<const __m256i*>(values.data() + 32));
 }
 
 // How many lanes of eight a keep mask keeps.
@@ -204,68 +238,66 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
 // packed.
 [[gnu::always_inline]] inline unsigned Pack(__m256i values, std::uint32_t keep, char* to) {
     const auto packing = [keep](unsigned eights) {
-        return static_cast<long long>(kPackings[keep >> (8 * eights) & 0xFF]);
+        return static_cast<long long>(kPackings[eights % 2][keep >> (8 * eights) & 0xFF]);
     };
-    // The shuffle stays within each 128-bit half: the second eight of a half take lanes 8 to 15.
+    // The shuffle stays within each 128-bit half.
     const __m256i packed =
-        _mm256_shuffle_epi8(values, _mm256_add_epi8(_mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)),
-                                                    _mm256_setr_epi64x(0, 0x0808080808080808, 0, 0x0808080808080808)));
+        _mm256_shuffle_epi8(values, _mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)));
     const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+    const auto storeHigh = [](char* at, __m128i eights) {
+        _mm_storeh_pd(reinterpret_cast<double*>(at), _mm_castsi128_pd(eights));
+    };
     unsigned length = 0;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
     length += kKeptCounts[keep & 0xFF];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_unpackhi_epi64(front, front));
+    storeHigh(to + length, front);
     length += kKeptCounts[keep >> 8 & 0xFF];
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), back);
     length += kKeptCounts[keep >> 16 & 0xFF];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + length), _mm_unpackhi_epi64(back, back));
+    storeHigh(to + length, back);
     return length + kKeptCounts[keep >> 24];
-}
-
-// Decodes from p, a step at a time, while a step's reach lies before end and up to kBlockSteps
-// times, into bytes; moves p past what it decoded and returns the bytes' count.
-std::size_t DecodeBlock(const char*& p, const char* end, char* bytes) {
-    std::size_t length = 0;
-    for (std::size_t step = 0; step < kBlockSteps && static_cast<std::size_t>(end - p) >= kStepReach; ++step) {
-        const THalf front = ReadHalf(p), back = ReadHalf(p + 32);
-        const auto join = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t{high} << 32 | low; };
-        const std::uint64_t nextLineEnds = join(front.nextLineEnds, back.nextLineEnds);
-        // Every "=" starts a token (hex digits and line ends are never "="): "=" and two hex
-        // digits, "=" and one (the byte is its value), "=" and up to two CR or LF (a soft line
-        // break), or a lone "=", which vanishes.
-        const std::uint64_t equals = join(front.equals, back.equals);
-        const std::uint64_t firstDigits = equals & join(front.nextDigits, back.nextDigits);
-        const std::uint64_t escapes = firstDigits & join(front.afterNextDigits, back.afterNextDigits);
-        const std::uint64_t softBreaks = equals & nextLineEnds;
-        const std::uint64_t vanishing = equals & ~firstDigits & ~softBreaks;
-        // Line ends two lanes on: those one lane on, moved down, and the step's last character.
-        const std::uint64_t afterNextLineEnds =
-            nextLineEnds >> 1 | std::uint64_t{p[kStepReach - 1] == '\r' || p[kStepReach - 1] == '\n'} << 63;
-        const std::uint64_t droppedSecond = firstDigits | softBreaks;
-        const std::uint64_t droppedThird = escapes | (softBreaks & afterNextLineEnds);
-        const std::uint64_t kept = ~(softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
-
-        length += Pack(front.values, static_cast<std::uint32_t>(kept), bytes + length);
-        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), bytes + length);
-        // A token in the last two lanes may end in the next step's first one or two characters.
-        const unsigned overhang =
-            droppedThird >> 63 ? 2 : static_cast<unsigned>((droppedSecond >> 63) | (droppedThird >> 62 & 1));
-        p += kDecodeStep + overhang;
-    }
-    return length;
 }
 
 char* DecodeRun(std::string_view& working, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();
-    // A block is decoded into scratch first, since Pack writes past what it packs, and then copied
-    // to out: out may lie in the text's own buffer, and gets only what is decoded.
-    alignas(32) char scratch[kDecodeStep * kBlockSteps];
+    // Lanes 0 and 1 (bits 0 and 1) of the step that a token of the step before ends in. Such a
+    // lane is never "=", so it starts nothing: the steps do not wait for each other, and only this
+    // mask passes from one to the next.
+    std::uint64_t carried = 0;
     while (static_cast<std::size_t>(end - p) >= kStepReach) {
-        const std::size_t length = DecodeBlock(p, end, scratch);
-        std::memcpy(out, scratch, length);
+        THalf front = ReadHalf(p), back = ReadHalf(p + 32);
+        const auto join = [](std::uint32_t low, std::uint32_t high) { return std::uint64_t{high} << 32 | low; };
+        const std::uint64_t nextDigits = join(front.nextDigits, back.nextDigits);
+        const std::uint64_t nextLineEnds = join(front.nextLineEnds, back.nextLineEnds);
+        // Two lanes on: one lane on, moved down, and the step's last character.
+        const char last = p[kStepReach - 1];
+        const std::uint64_t afterNextDigits = nextDigits >> 1 | std::uint64_t{IsHexDigit(last)} << 63;
+        const std::uint64_t afterNextLineEnds = nextLineEnds >> 1 | std::uint64_t{last == '\r' || last == '\n'} << 63;
+        // Every "=" starts a token (hex digits and line ends are never "="): "=" and two hex
+        // digits, "=" and one (the byte is its value), "=" and up to two CR or LF (a soft line
+        // break), or a lone "=", which vanishes.
+        const std::uint64_t equals = join(front.equals, back.equals);
+        const std::uint64_t firstDigits = equals & nextDigits;
+        const std::uint64_t escapes = firstDigits & afterNextDigits;
+        const std::uint64_t softBreaks = equals & nextLineEnds;
+        const std::uint64_t vanishing = equals & ~firstDigits & ~softBreaks;
+        const std::uint64_t droppedSecond = firstDigits | softBreaks;
+        const std::uint64_t droppedThird = escapes | (softBreaks & afterNextLineEnds);
+        const std::uint64_t kept = ~(carried | softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
+        if (const std::uint64_t singleDigits = firstDigits & ~escapes) [[unlikely]]
+            TakeSingleDigits(p, singleDigits, front.values, back.values);
+
+        // Every eight lanes' store ends at most 8 bytes past the lanes kept before them, so a step
+        // writes within 64 bytes from out, over text already read: out never runs ahead of p.
+        unsigned length = Pack(front.values, static_cast<std::uint32_t>(kept), out);
+        length += Pack(back.values, static_cast<std::uint32_t>(kept >> 32), out + length);
         out += length;
+        // A token in the last two lanes may end in the next step's first one or two characters.
+        carried = droppedSecond >> 63 | droppedThird >> 62;
+        p += kDecodeStep;
     }
+    p += std::popcount(carried);
     working = std::string_view(p, static_cast<std::size_t>(end - p));
     return out;
 }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Quoted-printable with AVX-512. Encoding: 16 bytes a step, each laid out as three characters
-// ("=" and two hex digits, or the byte and two unused), then packed by one compress; the soft line
-// breaks go in as a block's characters are copied out. Decoding: 64 characters a step; masks find
-// every kind of "=" token, and one compress packs the kept characters and the escapes' values
-// together.
+// Quoted-printable with AVX-512. Encoding: 21 bytes a step, each laid out by one permute of the
+// bytes and their hex digits as three characters ("=" and two hex digits, or the byte and two
+// unused), then packed by one compress; the soft line breaks go in as a block's characters are
+// copied out. Decoding: 64 characters a step; masks find every kind of "=" token, and one compress
+// packs the kept characters and the escapes' values together.
 #include "codecs/kernels/X86Kernels.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 // GCC 12's AVX-512 intrinsics start from _mm512_undefined_epi32(), which -Wuninitialized and
@@ -23,55 +24,66 @@ namespace QuotedPrintableKernels {
 
 namespace {
 
-constexpr std::size_t kEncodeStep = 16;
+// 21 bytes a step: their three-lane layout fills 63 of a register's 64 lanes.
+constexpr std::size_t kEncodeStep = 21;
+constexpr std::uint32_t kStepBytes = (1u << kEncodeStep) - 1;
+// A step loads 32 bytes from its first byte and from the one after it: 33 bytes.
+constexpr std::size_t kEncodeReach = 33;
 // Bit 3j of the three-lane layout: the first of byte j's three characters.
-constexpr std::uint64_t kFirstLanes = 0x249249249249;
-
-// Lane q of the layout takes byte q / 3.
-constexpr std::array<std::uint8_t, 64> kTripled = [] {
-    std::array<std::uint8_t, 64> lanes{};
-    for (std::size_t q = 0; q < lanes.size(); ++q)
-        lanes[q] = static_cast<std::uint8_t>(q < 3 * kEncodeStep ? q / 3 : 0);
+constexpr std::uint64_t kFirstLanes = [] {
+    std::uint64_t lanes = 0;
+    for (std::size_t j = 0; j < kEncodeStep; ++j)
+        lanes |= std::uint64_t{1} << (3 * j);
     return lanes;
 }();
 
-__mmask16 Equal16(__m128i v, char c) {
-    return _mm_cmpeq_epi8_mask(v, _mm_set1_epi8(c));
+// Lane 3j of the layout takes lane j of the first source (byte j, or "="), lane 3j + 1 lane 32 + j
+// (its high hex digit), lane 3j + 2 lane 64 + j, the second source's lane j (its low one).
+constexpr std::array<std::uint8_t, 64> kLayout = [] {
+    std::array<std::uint8_t, 64> lanes{};
+    for (std::size_t q = 0; q < 3 * kEncodeStep; ++q)
+        lanes[q] = static_cast<std::uint8_t>(q / 3 + 32 * (q % 3));
+    return lanes;
+}();
+
+__mmask32 Equal32(__m256i v, char c) {
+    return _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(c));
 }
 
 // A block of up to this many steps is first spelled out in a scratch buffer, all its characters
 // one after the other, then copied out line by line with the soft line breaks put in.
 constexpr std::size_t kBlockSteps = 32;
 
-// Spells out steps * 16 bytes, each followed by the next, in chars (which holds 3 characters a byte
-// and 16 more); returns the characters.
+// Spells out steps * 21 bytes, each followed by the next, where 12 more can be read, in chars (which holds 3 characters
+// a byte and a register more); returns the characters.
 std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars) {
-    const __m512i tripleIndex = _mm512_loadu_si512(kTripled.data());
-    const __m512i hexDigits =
-        _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
+    const __m512i layoutIndex = _mm512_loadu_si512(kLayout.data());
+    const __m256i hexDigits =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>("0123456789ABCDEF")));
     std::size_t length = 0;
-    // A step reads its 16 bytes and the one after them, and writes 64 bytes.
+    // A step loads 33 bytes (plain loads: masked ones that cross a cache line cost more than the
+    // rest of the step), uses its 21 and the one after them, and writes 64 bytes.
     for (std::size_t step = 0; step < steps; ++step, bytes += kEncodeStep) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-        const __mmask16 printable =
-            _mm_cmplt_epu8_mask(_mm_sub_epi8(here, _mm_set1_epi8(0x21)), _mm_set1_epi8(0x7E - 0x21 + 1)) &
-            ~Equal16(here, '=');
-        const __mmask16 lineEnds = Equal16(here, '\r') | Equal16(here, '\n');
-        const __mmask16 beforeLineEnd = Equal16(next, '\r') | Equal16(next, '\n');
-        const __mmask16 blanks = Equal16(here, '\t') | Equal16(here, ' ');
-        const auto escaped =
-            static_cast<std::uint32_t>(static_cast<__mmask16>(~(printable | lineEnds | (blanks & ~beforeLineEnd))));
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1));
+        const __mmask32 printable =
+            _mm256_cmplt_epu8_mask(_mm256_sub_epi8(here, _mm256_set1_epi8(0x21)), _mm256_set1_epi8(0x7E - 0x21 + 1)) &
+            ~Equal32(here, '=');
+        const __mmask32 lineEnds = Equal32(here, '\r') | Equal32(here, '\n');
+        const __mmask32 beforeLineEnd = Equal32(next, '\r') | Equal32(next, '\n');
+        const __mmask32 blanks = Equal32(here, '\t') | Equal32(here, ' ');
+        const std::uint32_t escaped = ~(printable | lineEnds | (blanks & ~beforeLineEnd)) & kStepBytes;
 
         const std::uint64_t escapedFirsts = _pdep_u64(escaped, kFirstLanes);
         const std::uint64_t kept = kFirstLanes | escapedFirsts << 1 | escapedFirsts << 2;
-        const __m512i tripled = _mm512_permutexvar_epi8(tripleIndex, _mm512_castsi128_si512(here));
-        const __m512i highNibbles = _mm512_and_si512(_mm512_srli_epi16(tripled, 4), _mm512_set1_epi8(0x0F));
-        const __m512i nibbles =
-            _mm512_mask_blend_epi8(kFirstLanes << 1, _mm512_and_si512(tripled, _mm512_set1_epi8(0x0F)), highNibbles);
-        const __m512i firsts = _mm512_mask_blend_epi8(escapedFirsts, tripled, _mm512_set1_epi8('='));
-        const __m512i layout = _mm512_mask_blend_epi8(kFirstLanes << 1 | kFirstLanes << 2, firsts,
-                                                      _mm512_shuffle_epi8(hexDigits, nibbles));
+        // Each byte's three lanes take from the byte (or "=") and its two hex digits, side by side
+        // in two registers.
+        const __m256i firsts = _mm256_mask_blend_epi8(escaped, here, _mm256_set1_epi8('='));
+        const __m256i highs =
+            _mm256_shuffle_epi8(hexDigits, _mm256_and_si256(_mm256_srli_epi16(here, 4), _mm256_set1_epi8(0x0F)));
+        const __m256i lows = _mm256_shuffle_epi8(hexDigits, _mm256_and_si256(here, _mm256_set1_epi8(0x0F)));
+        const __m512i layout = _mm512_permutex2var_epi8(_mm512_inserti64x4(_mm512_castsi256_si512(firsts), highs, 1),
+                                                        layoutIndex, _mm512_castsi256_si512(lows));
         _mm512_storeu_si512(chars + length, _mm512_maskz_compress_epi8(kept, layout));
         length += kEncodeStep + 2 * static_cast<std::size_t>(_mm_popcnt_u32(escaped));
     }
@@ -79,11 +91,11 @@ std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars)
 }
 
 std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength) {
-    char chars[3 * kEncodeStep * kBlockSteps + kEncodeStep];
+    char chars[3 * kEncodeStep * kBlockSteps + 64];
     std::size_t done = 0;
-    // The last step reads bytes[count], which always exists.
-    while (count - done >= kEncodeStep) {
-        const std::size_t steps = std::min(kBlockSteps, (count - done) / kEncodeStep);
+    // The last step's 33 bytes end at bytes[count] at the latest, which always exists.
+    while (count - done >= kEncodeReach - 1) {
+        const std::size_t steps = std::min(kBlockSteps, (count - done - (kEncodeReach - 1)) / kEncodeStep + 1);
         const std::size_t length = SpellOut(bytes + done, steps, chars);
         done += steps * kEncodeStep;
         out = CutIntoLines(chars, length, out, lineLength);
@@ -112,6 +124,10 @@ __mmask64 LineEnds(__m512i v) {
 char* DecodeRun(std::string_view& working, char* out) {
     const char* p = working.data();
     const char* const end = p + working.size();
+    // Lanes 0 and 1 (bits 0 and 1) of the step that a token of the step before ends in. Such a
+    // lane is never "=", so it starts nothing: the steps do not wait for each other, and only this
+    // mask passes from one to the next.
+    std::uint64_t carried = 0;
     while (static_cast<std::size_t>(end - p) >= kStepReach) {
         const __m512i here = _mm512_loadu_si512(p);
         const __m512i next = _mm512_loadu_si512(p + 1);
@@ -129,21 +145,22 @@ char* DecodeRun(std::string_view& working, char* out) {
 
         const __mmask64 droppedSecond = firstDigits | softBreaks;
         const __mmask64 droppedThird = escapes | (softBreaks & LineEnds(afterNext));
-        const __mmask64 kept = ~(softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
+        const __mmask64 kept = ~(carried | softBreaks | vanishing | droppedSecond << 1 | droppedThird << 2);
 
         const __m512i highs = _mm512_and_si512(high, _mm512_set1_epi8(0x0F)); // no carry into the next lane
         const __m512i escapeValues = _mm512_or_si512(_mm512_slli_epi16(highs, 4), low);
         const __m512i values =
             _mm512_mask_blend_epi8(oneDigitEscapes, _mm512_mask_blend_epi8(escapes, here, escapeValues), highs);
         const auto count = static_cast<unsigned>(_mm_popcnt_u64(kept));
-        // A masked store: the bytes after the decoded ones may still be unread text.
-        _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, count), _mm512_maskz_compress_epi8(kept, values));
+        // Every 64 bytes from out lie in text already read: the decoded ones never outrun the
+        // characters they come from, and this step's are all loaded. So the store need not be cut.
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, values));
         out += count;
         // A token in the last two lanes may end in the next step's first one or two characters.
-        const unsigned overhang =
-            droppedThird >> 63 ? 2 : static_cast<unsigned>((droppedSecond >> 63) | (droppedThird >> 62 & 1));
-        p += 64 + overhang;
+        carried = droppedSecond >> 63 | droppedThird >> 62;
+        p += 64;
     }
+    p += std::popcount(carried);
     working = std::string_view(p, static_cast<std::size_t>(end - p));
     return out;
 }

@@ -27,8 +27,9 @@ struct TKernel {
     // Decodes from the front of working, in whole blocks, plain bytes and every kind of "=" token,
     // as the scalar steps do, and stops where too little of working is left for a whole block;
     // leaves working after what it decoded and returns the end of what it wrote to out.
-    // Single-byte code pages only. out may lie at or before working in the same buffer: it never
-    // writes past the decoded bytes.
+    // Single-byte code pages only. out lies in the same buffer as working, at or before it: past the
+    // decoded bytes a kernel may write junk, but only over characters of working that it has read,
+    // never over the part it leaves in working.
     char* (*decodeRun)(std::string_view& working, char* out);
 };
 

@@ -53,7 +53,7 @@ std::span<const TKernel* const> SupportedKernels() {
 namespace QuotedPrintableKernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // AVX-512 VBMI2 last: it decodes faster, though AVX2 encodes faster.
+    // AVX-512 VBMI2 last: it decodes faster, and encodes as fast as AVX2 within the noise.
     static const std::vector<const TKernel*> kernels = Runnable({&ScalarKernel(), &Avx2Kernel(), &Avx512Vbmi2Kernel()});
     return kernels;
 }

@@ -107,6 +107,60 @@ TEST_P(QuotedPrintableKernelTest, EncodesLongRunsOfOneKind) {
     }
 }
 
+// A blank is escaped only when CR or LF follows it, so the pair must be told apart wherever a step
+// of the encoding kernels ends between them; the line breaks of the text and soft ones side by side.
+TEST_P(QuotedPrintableKernelTest, EncodesBlanksBeforeLineEndsAtEveryStepEdge) {
+    for (const std::string& pair : {" \r"s, "\t\n"s, " \n"s, "\t\r\n"s, "\xA0\r"s, "=\n"s}) {
+        for (std::size_t lead = 0; lead < 100; ++lead) {
+            std::string bytes(lead, 'q');
+            for (int k = 0; k < 6; ++k)
+                bytes += pair + std::string(static_cast<std::size_t>(k * 7), k % 2 ? '\xE0' : 'w');
+            ASSERT_EQ(Encode(Kernel(), bytes), ReferenceEncode(bytes)) << "pair \"" << pair << "\" after " << lead;
+        }
+    }
+}
+
+// Patterns repeated so that several of their tokens fall in one step and across the edges of
+// steps: escapes with one digit (the AVX2 kernel mends them apart), lone "=", soft line breaks of
+// every kind, CR without LF, lowercase and invalid escapes.
+TEST_P(QuotedPrintableKernelTest, MatchesTheScalarStepsOnDenseRepeatedTokens) {
+    const std::vector<std::string> patterns = {"=4x",  "=a=", "=\r=", "=\n\n", "=20\r\n", "a\rb", "=\r",
+                                               "=e9=", "=G1", "=3d-", "=\r\n", "=F",      "=9=A", "= \t"};
+    for (const std::string& pattern : patterns) {
+        for (std::size_t lead = 0; lead < 70; ++lead) {
+            std::string text(lead, 'k');
+            while (text.size() < lead + 300)
+                text += pattern;
+            ASSERT_EQ(Decode(Kernel(), text), ScalarDecode(text)) << "pattern \"" << pattern << "\" after " << lead;
+        }
+    }
+}
+
+// The decoded bytes are written over the text already read, at first right on top of it: long
+// plain runs, then escapes one by one, so that the writing falls behind the reading a little at a
+// time, and again after runs that keep it where it is.
+TEST_P(QuotedPrintableKernelTest, DecodesInPlaceWhileTheWritingCatchesUpWithTheReading) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; ++round) {
+        std::string text, expected;
+        for (int piece = 0; piece < 12; ++piece) {
+            const std::size_t plain = random() % 150;
+            for (std::size_t i = 0; i < plain; ++i)
+                text.push_back(static_cast<char>('a' + random() % 26));
+            expected += text.substr(text.size() - plain);
+            const std::size_t escapes = random() % 4;
+            for (std::size_t i = 0; i < escapes; ++i) {
+                const auto byte = static_cast<unsigned char>(random());
+                text += {'=', "0123456789ABCDEF"[byte >> 4], "0123456789abcdef"[byte & 15]};
+                expected.push_back(static_cast<char>(byte));
+            }
+        }
+        text += '.';
+        expected += '.';
+        ASSERT_EQ(Decode(Kernel(), text), expected) << "round " << round;
+    }
+}
+
 // Plain bytes (any but "="), escapes of random bytes in either case and soft line breaks, built
 // with the bytes they stand for: the decoding is known without asking any decoder.
 TEST_P(QuotedPrintableKernelTest, DecodesEscapesPlainBytesAndSoftBreaksExactly) {
