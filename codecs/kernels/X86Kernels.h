@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "codecs/kernels/Base64Kernels.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <algorithm>
 #include <cstddef>
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 const TKernel& Ssse3Kernel();
 const TKernel& Avx2Kernel();
 const TKernel& Avx512VbmiKernel();
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels
 
 namespace QuotedPrintableKernels {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -104,4 +104,4 @@ const TKernel& ActiveKernel() {
     return KernelChoice::ActiveOf<TKernel>(SupportedKernels);
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels
