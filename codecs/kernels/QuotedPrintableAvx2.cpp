@@ -233,8 +233,10 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
     const __m256i packed =
         _mm256_shuffle_epi8(values, _mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)));
     const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+    // movhps through its unaligned form: the double store of _mm_storeh_pd would claim an 8-byte
+    // alignment that these places do not have.
     const auto storeHigh = [](char* at, __m128i eights) {
-        _mm_storeh_pd(reinterpret_cast<double*>(at), _mm_castsi128_pd(eights));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(eights));
     };
     unsigned length = 0;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
