@@ -7,8 +7,8 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "codecs/kernels/Base64Kernels.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -63,8 +63,8 @@ void Memcpy(benchmark::State& state) {
     SetBytes(state);
 }
 
-void EncodeText(benchmark::State& state, const TBenchCoder& coder, const Base64Kernels::TKernel* kernel) {
-    std::optional<Base64Kernels::TKernelOverride> route;
+void EncodeText(benchmark::State& state, const TBenchCoder& coder, const ThreeToFourKernels::TKernel* kernel) {
+    std::optional<ThreeToFourKernels::TKernelOverride> route;
     if (kernel)
         route.emplace(*kernel);
     const auto encoder = coder.makeEncoder();
@@ -75,8 +75,8 @@ void EncodeText(benchmark::State& state, const TBenchCoder& coder, const Base64K
     SetBytes(state);
 }
 
-void DecodeText(benchmark::State& state, const TBenchCoder& coder, const Base64Kernels::TKernel* kernel) {
-    std::optional<Base64Kernels::TKernelOverride> route;
+void DecodeText(benchmark::State& state, const TBenchCoder& coder, const ThreeToFourKernels::TKernel* kernel) {
+    std::optional<ThreeToFourKernels::TKernelOverride> route;
     if (kernel)
         route.emplace(*kernel);
     const std::string encoded = coder.makeEncoder()->EncodeText(Text());
@@ -93,7 +93,7 @@ void DecodeText(benchmark::State& state, const TBenchCoder& coder, const Base64K
 
 // The three-to-four kernels alone on the Base64 alphabet, into memory touched beforehand: the rows
 // by which codecs/kernels/SelectX86.cpp ranks them. The kernels stop at nothing in a plain text.
-void KernelEncode(benchmark::State& state, const Base64Kernels::TKernel* kernel) {
+void KernelEncode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
     std::string out(TIdEncoder3to4::EncodedLength(kTextSize), '\0');
     const auto* in = reinterpret_cast<const unsigned char*>(Text().data());
     for (auto _ : state) {
@@ -103,9 +103,9 @@ void KernelEncode(benchmark::State& state, const Base64Kernels::TKernel* kernel)
     SetBytes(state);
 }
 
-void KernelDecode(benchmark::State& state, const Base64Kernels::TKernel* kernel) {
+void KernelDecode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
     const std::string encoded = TIdEncoderMIME(nullptr).EncodeText(Text());
-    const auto lookups = Base64Kernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
     std::string out(kTextSize, '\0');
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -116,8 +116,8 @@ void KernelDecode(benchmark::State& state, const Base64Kernels::TKernel* kernel)
 }
 
 void RegisterKernelRows() {
-    for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels()) {
-        if (kernel == &Base64Kernels::ScalarKernel())
+    for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels()) {
+        if (kernel == &ThreeToFourKernels::ScalarKernel())
             continue; // does no work of its own
         benchmark::RegisterBenchmark(("Kernel/Encode/" + std::string(kernel->name)).c_str(), KernelEncode, kernel)
             ->Unit(benchmark::kMillisecond);
@@ -127,10 +127,10 @@ void RegisterKernelRows() {
 }
 
 void RegisterRows(const char* operation,
-                  void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
+                  void (*run)(benchmark::State&, const TBenchCoder&, const ThreeToFourKernels::TKernel*)) {
     for (const TBenchCoder& coder : kCoders) {
         const std::string name = std::string(operation) + "/" + coder.name;
-        for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels())
+        for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels())
             benchmark::RegisterBenchmark((name + "/" + std::string(kernel->name)).c_str(), run, coder, kernel)
                 ->Unit(benchmark::kMillisecond);
     }
@@ -138,13 +138,13 @@ void RegisterRows(const char* operation,
 
 // Quoted-printable through one of its own fast paths; run is EncodeText or DecodeText.
 void QuotedPrintableRow(benchmark::State& state, const QuotedPrintableKernels::TKernel* kernel,
-                        void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
+                        void (*run)(benchmark::State&, const TBenchCoder&, const ThreeToFourKernels::TKernel*)) {
     const QuotedPrintableKernels::TKernelOverride route(*kernel);
     run(state, kQuotedPrintable, nullptr);
 }
 
-void RegisterQuotedPrintableRows(const char* operation,
-                                 void (*run)(benchmark::State&, const TBenchCoder&, const Base64Kernels::TKernel*)) {
+void RegisterQuotedPrintableRows(const char* operation, void (*run)(benchmark::State&, const TBenchCoder&,
+                                                                    const ThreeToFourKernels::TKernel*)) {
     for (const QuotedPrintableKernels::TKernel* kernel : QuotedPrintableKernels::SupportedKernels())
         benchmark::RegisterBenchmark((std::string(operation) + "/QuotedPrintable/" + std::string(kernel->name)).c_str(),
                                      QuotedPrintableRow, kernel, run)

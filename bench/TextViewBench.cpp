@@ -11,8 +11,8 @@
 //   TextViewBench --after    only AnsiTextView's figures
 //   TextViewBench --show     a window with two fields, for a look under a real X server
 #include "BenchText.h"
-#include "ui/AnsiTextView.h"
-#include "ui/ByteCharMap.h"
+#include "ui/textfield/AnsiTextView.h"
+#include "ui/textfield/ByteCharMap.h"
 
 #include <QApplication>
 #include <QClipboard>

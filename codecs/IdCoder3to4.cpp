@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-using Base64Kernels::TDecodeLookups;
-using Base64Kernels::TKernel;
+using ThreeToFourKernels::TDecodeLookups;
+using ThreeToFourKernels::TKernel;
 
 namespace {
 
@@ -221,7 +221,7 @@ char* TIdEncoder3to4::Lengthen(std::string& out, std::size_t size) {
 std::size_t TIdEncoder3to4::WriteGroupsAt(const unsigned char* in, std::size_t length, std::string& out,
                                           std::size_t at) const {
     const std::size_t end = at + EncodedLength(length);
-    EncodeBytes(in, length, Lengthen(out, end) + at, Base64Kernels::ActiveKernel());
+    EncodeBytes(in, length, Lengthen(out, end) + at, ThreeToFourKernels::ActiveKernel());
     return end;
 }
 
@@ -241,7 +241,7 @@ std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) cons
 
 void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
     CheckWholeGroups(count);
-    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
     char chunk[kChunkChars];
     // Chunks are whole groups, so only the last one can end in a short group.
@@ -260,11 +260,11 @@ void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& d
 
 TIdDecoder4to3::TIdDecoder4to3(TComponent* owner, const TIdDecodeTable& table, char fillChar)
     : TIdDecoder(owner), m_decodeTable(table), m_fillChar(fillChar),
-      m_lookups(Base64Kernels::MakeDecodeLookups(table, fillChar)) {}
+      m_lookups(ThreeToFourKernels::MakeDecodeLookups(table, fillChar)) {}
 
 void TIdDecoder4to3::SetFillChar(char fillChar) {
     m_fillChar = fillChar;
-    m_lookups = Base64Kernels::MakeDecodeLookups(m_decodeTable, fillChar);
+    m_lookups = ThreeToFourKernels::MakeDecodeLookups(m_decodeTable, fillChar);
 }
 
 std::array<std::uint8_t, 3> TIdDecoder4to3::DecodeGroup(char c1, char c2, char c3, char c4) const {
@@ -289,7 +289,7 @@ std::size_t TIdDecoder4to3::DecodeInPlaceSkippingBlanks(char* text, std::size_t 
 }
 
 std::size_t TIdDecoder4to3::Decode(char* text, std::size_t length, bool skipBlanks) const {
-    return TDecodeRun(text, length, m_lookups, m_fillChar, skipBlanks).Run(Base64Kernels::ActiveKernel());
+    return TDecodeRun(text, length, m_lookups, m_fillChar, skipBlanks).Run(ThreeToFourKernels::ActiveKernel());
 }
 
 void TIdDecoder4to3::WriteDecoded(std::string text, std::size_t produced, TStream& dest) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -48,10 +48,10 @@ protected:
     static void CheckWholeGroups(std::int32_t count);
 
     // Encodes in[0, length) to out, a short last group padded with FillChar, and returns the
-    // characters written: EncodedLength(length). kernel: Base64Kernels::ActiveKernel(), asked once
+    // characters written: EncodedLength(length). kernel: ThreeToFourKernels::ActiveKernel(), asked once
     // by the caller.
     std::size_t EncodeBytes(const unsigned char* in, std::size_t length, char* out,
-                            const Base64Kernels::TKernel& kernel) const;
+                            const ThreeToFourKernels::TKernel& kernel) const;
 
     // Writes the groups of in[0, length) into out from position at, encoding straight into it, and
     // returns the position after them. Characters of out in the way are overwritten, and out grows
@@ -118,7 +118,7 @@ private:
 
     TIdDecodeTable m_decodeTable;
     char m_fillChar;
-    Base64Kernels::TDecodeLookups m_lookups; // follows the table and FillChar
+    ThreeToFourKernels::TDecodeLookups m_lookups; // follows the table and FillChar
 };
 
 // Builds a decode table at compile time, so the shared tables exist before any coder does.

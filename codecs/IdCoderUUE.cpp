@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-using Base64Kernels::TKernel;
+using ThreeToFourKernels::TKernel;
 
 namespace {
 
@@ -105,7 +105,7 @@ std::size_t TIdEncoderUUEBase::WriteTextAt(const unsigned char* in, std::size_t 
         Lengthen(out, at + 1)[at] = CodingTable()[length];
         return WriteGroupsAt(in, length, out, at + 1);
     }
-    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     char* const begin = Lengthen(out, at + LinesLength(length)) + at;
     char* end = begin;
     for (std::size_t done = 0; done < length; done += kBlockBytes)
@@ -130,7 +130,7 @@ char* TIdEncoderUUEBase::WriteBlockLines(const unsigned char* in, std::size_t le
 }
 
 void TIdEncoderUUEBase::EncodeLines(TStream& source, std::int64_t byteCount, TStream& dest) {
-    const TKernel& kernel = Base64Kernels::ActiveKernel();
+    const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     std::vector<unsigned char> copy(kBlockBytes); // for a source that does not hold its bytes in memory
     // Each block's lines are formed behind a CR LF and written whole but for their last CR LF, which
     // the next block writes first: no CR LF follows the last line, wherever the source ends.

@@ -34,7 +34,7 @@ private:
     // Writes the lines of a block of in[0, length), length at most a block, each with its CR LF, to
     // out; returns their end.
     char* WriteBlockLines(const unsigned char* in, std::size_t length, char* out,
-                          const Base64Kernels::TKernel& kernel) const;
+                          const ThreeToFourKernels::TKernel& kernel) const;
     // More than one line's bytes from source to dest, a block at a time.
     void EncodeLines(TStream& source, std::int64_t byteCount, TStream& dest);
 };

@@ -12,6 +12,7 @@ rules=(
     "cli core|codecs|cli no-qt"
     "platform/os core|os qt"
     "platform/ui core|os|ui qt"
+    "platform/ui/textfield/model core|ui/textfield/model no-qt"
     "app core|os|ui|codecs|app qt"
 )
 broken=0
@@ -29,21 +30,24 @@ for rule in "${rules[@]}"; do
     fi
 done
 
-# Within each folder, no include circle between its units (a unit: NAME.h with NAME.cpp): a circle
-# makes its units one lump that can only be understood, tested and changed together.
-for folder in platform/core platform/os platform/ui codecs codecs/kernels cli app app/dialogs; do
-    if ! python3 - "$folder" <<'PY'; then
+# Within each layer, no include circle between its units (a unit: NAME.h with NAME.cpp, named by
+# its path): a circle makes its units one lump that can only be understood, tested and changed
+# together.
+for layer in platform/core platform/os platform/ui codecs cli app; do
+    if ! python3 - "$layer" <<'PY'; then
 import os, re, sys
-folder = sys.argv[1]
-prefix = re.escape(folder.replace("platform/", "")) + "/"
-include = re.compile(r'^\s*#\s*include\s+"' + prefix + r'([A-Za-z0-9_]+)\.h"', re.M)
-names = sorted(f.rsplit(".", 1)[0] for f in os.listdir(folder) if f.endswith((".h", ".cpp")))
-edges = {name: set() for name in names}
-for f in os.listdir(folder):
-    if f.endswith((".h", ".cpp")):
-        unit = f.rsplit(".", 1)[0]
-        with open(os.path.join(folder, f), encoding="utf-8") as text:
-            edges[unit] |= {m for m in include.findall(text.read()) if m != unit and m in edges}
+layer = sys.argv[1]
+prefix = layer.replace("platform/", "") + "/"
+include = re.compile(r'^\s*#\s*include\s+"' + re.escape(prefix) + r'([A-Za-z0-9_/]+)\.h"', re.M)
+edges = {}
+for folder, _, files in os.walk(layer):
+    for f in files:
+        if f.endswith((".h", ".cpp")):
+            unit = os.path.relpath(os.path.join(folder, f.rsplit(".", 1)[0]), layer)
+            with open(os.path.join(folder, f), encoding="utf-8") as text:
+                edges.setdefault(unit, set()).update(include.findall(text.read()))
+for unit in edges:
+    edges[unit] = {other for other in edges[unit] if other != unit and other in edges}
 # Tarjan's strongly connected components: every one with more than one unit is a circle.
 index, low, stack, on_stack, circles = {}, {}, [], set(), []
 def visit(unit):
@@ -63,11 +67,11 @@ def visit(unit):
             on_stack.discard(component[-1])
         if len(component) > 1:
             circles.append(sorted(component))
-for unit in names:
+for unit in sorted(edges):
     if unit not in index:
         visit(unit)
 for circle in circles:
-    print("%s: include circle between %s" % (folder, ", ".join(circle)))
+    print("%s: include circle between %s" % (layer, ", ".join(circle)))
 sys.exit(1 if circles else 0)
 PY
         broken=1

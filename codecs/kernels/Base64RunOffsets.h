@@ -5,7 +5,7 @@
 // here has internal linkage, so that every file gets its own copy built with its own flags.
 #include <tmmintrin.h>
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -47,4 +47,4 @@ struct TRunOffsets {
 
 } // namespace
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels

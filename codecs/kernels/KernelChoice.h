@@ -34,6 +34,14 @@ template <class Kernel> const Kernel& Active(const Kernel& preferred) {
     return preferred;
 }
 
+// The kernel a set's coders use: the fastest one supported() lists, or the one of the family
+// VODUVI_KERNEL forces (an invalid value raises Exception), chosen once for the set; or the kernel
+// a live TOverride names.
+template <class Kernel> const Kernel& ActiveOf(std::span<const Kernel* const> (*supported)()) {
+    static const Kernel& preferred = Preferred<Kernel>(supported(), ForcedKernelFamily());
+    return Active(preferred);
+}
+
 // Routes the set's coders through one kernel while it lives. Not for use from several threads.
 template <class Kernel> class TOverride {
 public:

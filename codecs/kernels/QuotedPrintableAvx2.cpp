@@ -77,9 +77,6 @@ constexpr std::array<std::uint8_t, 256> kGroupLengths = [] {
 // A block of up to this many steps is first spelled out in a scratch buffer, all its characters
 // one after the other, then copied out line by line with the soft line breaks put in.
 constexpr std::size_t kBlockSteps = 32;
-// The scratch buffer: three characters a byte at most, and room for the junk of the last 32-byte
-// write (up to 8 bytes of it lie past those).
-constexpr std::size_t kBlockChars = 3 * kEncodeStep * kBlockSteps + 32;
 
 // The escape mask of 16 bytes (bit i: here[i] becomes "=" and two hex digits); next holds the byte
 // after each. Also gives the lanes that stay as they are.
@@ -121,16 +118,8 @@ std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars)
 }
 
 std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength) {
-    alignas(32) char chars[kBlockChars];
-    std::size_t done = 0;
-    // The last step reads bytes[count], which always exists.
-    while (count - done >= kEncodeStep) {
-        const std::size_t steps = std::min(kBlockSteps, (count - done) / kEncodeStep);
-        const std::size_t length = SpellOut(bytes + done, steps, chars);
-        done += steps * kEncodeStep;
-        out = CutIntoLines(chars, length, out, lineLength);
-    }
-    return done;
+    // A step reads its 16 bytes and the one after them.
+    return EncodeInBlocks<kEncodeStep, kEncodeStep + 1, kBlockSteps>(bytes, count, out, lineLength, SpellOut);
 }
 
 // ---- Decoding
@@ -244,8 +233,10 @@ constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
     const __m256i packed =
         _mm256_shuffle_epi8(values, _mm256_setr_epi64x(packing(0), packing(1), packing(2), packing(3)));
     const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+    // movhps through its unaligned form: the double store of _mm_storeh_pd would claim an 8-byte
+    // alignment that these places do not have.
     const auto storeHigh = [](char* at, __m128i eights) {
-        _mm_storeh_pd(reinterpret_cast<double*>(at), _mm_castsi128_pd(eights));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(at), _mm_castsi128_ps(eights));
     };
     unsigned length = 0;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);

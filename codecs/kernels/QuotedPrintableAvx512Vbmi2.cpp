@@ -91,16 +91,7 @@ std::size_t SpellOut(const unsigned char* bytes, std::size_t steps, char* chars)
 }
 
 std::size_t EncodeRun(const unsigned char* bytes, std::size_t count, char*& out, int& lineLength) {
-    char chars[3 * kEncodeStep * kBlockSteps + 64];
-    std::size_t done = 0;
-    // The last step's 33 bytes end at bytes[count] at the latest, which always exists.
-    while (count - done >= kEncodeReach - 1) {
-        const std::size_t steps = std::min(kBlockSteps, (count - done - (kEncodeReach - 1)) / kEncodeStep + 1);
-        const std::size_t length = SpellOut(bytes + done, steps, chars);
-        done += steps * kEncodeStep;
-        out = CutIntoLines(chars, length, out, lineLength);
-    }
-    return done;
+    return EncodeInBlocks<kEncodeStep, kEncodeReach, kBlockSteps>(bytes, count, out, lineLength, SpellOut);
 }
 
 // A step reads its 64 characters and the two after them, where an escape or a soft line break

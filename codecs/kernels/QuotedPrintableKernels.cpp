@@ -21,8 +21,7 @@ const TKernel& ScalarKernel() {
 }
 
 const TKernel& ActiveKernel() {
-    static const TKernel& preferred = KernelChoice::Preferred<TKernel>(SupportedKernels(), ForcedKernelFamily());
-    return KernelChoice::Active(preferred);
+    return KernelChoice::ActiveOf<TKernel>(SupportedKernels);
 }
 
 } // namespace QuotedPrintableKernels

@@ -39,7 +39,7 @@ bool CanRun(KernelFamily family) {
 // The figures are in the README's speed table (its kernel columns for the three-to-four engine,
 // its quoted-printable columns for quoted-printable), the one place they are kept.
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 std::span<const TKernel* const> SupportedKernels() {
     // AVX2 last: it encodes as fast as AVX-512 VBMI and decodes faster.
@@ -48,7 +48,7 @@ std::span<const TKernel* const> SupportedKernels() {
     return kernels;
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels
 
 namespace QuotedPrintableKernels {
 

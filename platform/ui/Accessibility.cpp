@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Accessibility.h"
 
-#include "ui/AnsiTextView.h"
-#include "ui/AnsiTextViewAccessible.h"
 #include "ui/Form.h"
 #include "ui/LinkLabel.h"
 #include "ui/StdCtrls.h"
 #include "ui/ToolBar.h"
+#include "ui/textfield/AnsiTextView.h"
+#include "ui/textfield/AnsiTextViewAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,8 +2,8 @@
 #include "ui/Memo.h"
 
 #include "core/AnsiCodePage.h"
-#include "ui/AnsiTextView.h"
 #include "ui/Menus.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

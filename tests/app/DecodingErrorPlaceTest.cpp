@@ -3,7 +3,7 @@
 // else changes.
 #include "support/MainWindowFixture.h"
 
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 // Runs text through decoder and checks that it fails as expected, under every supported kernel.
 void ExpectPlace(TIdDecoder& decoder, const TPrefix& prefix, const TPlaceCase& c) {
     const std::string text = prefix.text + c.text;
-    for (const Base64Kernels::TKernel* kernel : Base64Kernels::SupportedKernels()) {
-        Base64Kernels::TKernelOverride use(*kernel);
+    for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels()) {
+        ThreeToFourKernels::TKernelOverride use(*kernel);
         SCOPED_TRACE("kernel " + std::string(kernel->name) + ", " + prefix.name + ", text \"" + c.text + "\"");
         try {
             decoder.DecodeText(text);

@@ -4,7 +4,7 @@
 #include <vector>
 
 void ThroughEveryKernel::SetUp() {
-    m_threeToFour.emplace(KernelChoice::Preferred(Base64Kernels::SupportedKernels(), GetParam()));
+    m_threeToFour.emplace(KernelChoice::Preferred(ThreeToFourKernels::SupportedKernels(), GetParam()));
     m_quotedPrintable.emplace(KernelChoice::Preferred(QuotedPrintableKernels::SupportedKernels(), GetParam()));
 }
 

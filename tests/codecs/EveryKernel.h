@@ -5,8 +5,8 @@
 // so that a kernel that gets an example wrong fails it under the kernel's own name, and not only in
 // the kernels' own tests. A suite derives its fixture from ThroughEveryKernel and instantiates it
 // with EveryKernelFamily() and KernelFamilyTestName.
-#include "codecs/kernels/Base64Kernels.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override;
 
 private:
-    std::optional<Base64Kernels::TKernelOverride> m_threeToFour;
+    std::optional<ThreeToFourKernels::TKernelOverride> m_threeToFour;
     std::optional<QuotedPrintableKernels::TKernelOverride> m_quotedPrintable;
 };
 

@@ -5,7 +5,7 @@
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 
 namespace {
 
-using Base64Kernels::TKernel;
-using Base64Kernels::TKernelOverride;
+using ThreeToFourKernels::TKernel;
+using ThreeToFourKernels::TKernelOverride;
 
 struct TAlphabet {
     const char* name;
@@ -104,12 +104,12 @@ std::string KernelName(const testing::TestParamInfo<const TKernel*>& info) {
 class KernelTest : public testing::TestWithParam<const TKernel*> {
 protected:
     const TKernel& Kernel() const { return *GetParam(); }
-    bool IsScalar() const { return &Kernel() == &Base64Kernels::ScalarKernel(); }
+    bool IsScalar() const { return &Kernel() == &ThreeToFourKernels::ScalarKernel(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Supported, KernelTest,
-                         testing::ValuesIn(Base64Kernels::SupportedKernels().begin(),
-                                           Base64Kernels::SupportedKernels().end()),
+                         testing::ValuesIn(ThreeToFourKernels::SupportedKernels().begin(),
+                                           ThreeToFourKernels::SupportedKernels().end()),
                          KernelName);
 
 constexpr std::size_t kMaxLength = 300;
@@ -148,7 +148,8 @@ TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
     std::mt19937 random(2);
     for (const TAlphabet& alphabet : Alphabets()) {
         SCOPED_TRACE(alphabet.name);
-        const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
+        const auto lookups =
+            ThreeToFourKernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
         const bool kernelWorks = !IsScalar() && (lookups.shiftsFit || Kernel().name == "avx512vbmi");
         // Long enough for every offset and length, and free of the pad character, so all plain.
         const std::string bytes = RandomBytes(random, (kMaxLength + kOffsets) / 4 * 3);
@@ -179,7 +180,7 @@ TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
 
 TEST_P(KernelTest, StopsBeforeTheBlockOfAnyCharacterThatIsNotPlain) {
     const TAlphabet& mime = Alphabets()[0];
-    const auto lookups = Base64Kernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
     std::mt19937 random(3);
     const std::string clean = ReferenceEncode(RandomBytes(random, kMaxLength / 4 * 3), mime.chars);
     const char intruders[] = {'=', '\r',   '\n', ' ', '\t', '\0', '!',    '\x80', '\xFF', '~',
@@ -197,14 +198,14 @@ TEST_P(KernelTest, StopsBeforeTheBlockOfAnyCharacterThatIsNotPlain) {
 class CoderThroughKernelTest : public KernelTest {
 protected:
     template <typename Work> auto Scalar(Work work) {
-        TKernelOverride scalar(Base64Kernels::ScalarKernel());
+        TKernelOverride scalar(ThreeToFourKernels::ScalarKernel());
         return work();
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Supported, CoderThroughKernelTest,
-                         testing::ValuesIn(Base64Kernels::SupportedKernels().begin(),
-                                           Base64Kernels::SupportedKernels().end()),
+                         testing::ValuesIn(ThreeToFourKernels::SupportedKernels().begin(),
+                                           ThreeToFourKernels::SupportedKernels().end()),
                          KernelName);
 
 std::string Outcome(TIdDecoder& decoder, const std::string& text) {
@@ -334,20 +335,21 @@ TEST_P(CoderThroughKernelTest, LineBrokenMimeTextDecodes) {
 }
 
 TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
-    const auto kernels = Base64Kernels::SupportedKernels();
+    const auto kernels = ThreeToFourKernels::SupportedKernels();
     ASSERT_FALSE(kernels.empty());
-    EXPECT_EQ(kernels.front(), &Base64Kernels::ScalarKernel());
-    EXPECT_EQ(&Base64Kernels::ActiveKernel(), kernels.back());
+    EXPECT_EQ(kernels.front(), &ThreeToFourKernels::ScalarKernel());
+    EXPECT_EQ(&ThreeToFourKernels::ActiveKernel(), kernels.back());
     {
-        TKernelOverride scalar(Base64Kernels::ScalarKernel());
-        EXPECT_EQ(&Base64Kernels::ActiveKernel(), &Base64Kernels::ScalarKernel());
+        TKernelOverride scalar(ThreeToFourKernels::ScalarKernel());
+        EXPECT_EQ(&ThreeToFourKernels::ActiveKernel(), &ThreeToFourKernels::ScalarKernel());
     }
-    EXPECT_EQ(&Base64Kernels::ActiveKernel(), kernels.back());
+    EXPECT_EQ(&ThreeToFourKernels::ActiveKernel(), kernels.back());
 }
 
 TEST(DecodeLookups, FitTheEngineAlphabets) {
     for (const TAlphabet& alphabet : Alphabets()) {
-        const auto lookups = Base64Kernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
+        const auto lookups =
+            ThreeToFourKernels::MakeDecodeLookups(MakeDecodeTable(alphabet.chars), alphabet.decoderFill);
         const std::string_view name = alphabet.name;
         EXPECT_EQ(lookups.shiftsFit, name != "scrambled" && !name.starts_with("mimeSwapped")) << name;
         // The url alphabet's exception ('_') has "@" to "O" below it, so its kernels blend it in;
@@ -355,7 +357,7 @@ TEST(DecodeLookups, FitTheEngineAlphabets) {
         if (lookups.shiftsFit) {
             EXPECT_EQ(lookups.exceptionSlotFree, name != "url") << name;
         }
-        EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], Base64Kernels::kNotPlain);
+        EXPECT_EQ(lookups.plainValues[static_cast<unsigned char>(alphabet.decoderFill)], ThreeToFourKernels::kNotPlain);
     }
 }
 

@@ -3,7 +3,7 @@
 // AT-SPI bridge reads them for a screen reader. What it reports of changes needs an active bridge,
 // which offscreen has not: the end-to-end accessibility test listens to those.
 #include "ui/Accessibility.h"
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

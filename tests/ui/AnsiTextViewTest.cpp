@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ByteCharMap.h"
+#include "ui/textfield/ByteCharMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ByteEditBuffer.h"
+#include "ui/textfield/model/ByteEditBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/DoubleByteCharacters.h"
-#include "ui/ByteCharMap.h"
-#include "ui/CharacterOffsets.h"
+#include "ui/textfield/model/DoubleByteCharacters.h"
+#include "ui/textfield/ByteCharMap.h"
+#include "ui/textfield/model/CharacterOffsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/FieldCharacters.h"
-#include "ui/ByteCharMap.h"
-#include "ui/CharacterOffsets.h"
+#include "ui/textfield/model/FieldCharacters.h"
+#include "ui/textfield/ByteCharMap.h"
+#include "ui/textfield/model/CharacterOffsets.h"
 
 #include <gtest/gtest.h>
 

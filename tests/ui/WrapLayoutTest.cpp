@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/WrapLayout.h"
+#include "ui/textfield/model/WrapLayout.h"
 
 #include <gtest/gtest.h>
 

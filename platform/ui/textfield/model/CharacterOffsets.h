@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/FieldCharacters.h"
+#include "ui/textfield/model/FieldCharacters.h"
 
 #include <cstddef>
 #include <string_view>

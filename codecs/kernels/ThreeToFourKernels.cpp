@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -101,8 +101,7 @@ const TKernel& ScalarKernel() {
 }
 
 const TKernel& ActiveKernel() {
-    static const TKernel& preferred = KernelChoice::Preferred<TKernel>(SupportedKernels(), ForcedKernelFamily());
-    return KernelChoice::Active(preferred);
+    return KernelChoice::ActiveOf<TKernel>(SupportedKernels);
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels

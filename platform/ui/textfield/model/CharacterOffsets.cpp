@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/CharacterOffsets.h"
+#include "ui/textfield/model/CharacterOffsets.h"
 
 #include <algorithm>
 

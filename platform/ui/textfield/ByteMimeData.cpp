@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ByteMimeData.h"
+#include "ui/textfield/ByteMimeData.h"
 
 #include <QStringList>
 #include <QVariant>

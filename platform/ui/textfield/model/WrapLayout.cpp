@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/WrapLayout.h"
+#include "ui/textfield/model/WrapLayout.h"
 
-#include "ui/BigBuffers.h"
-#include "ui/DoubleByteCharacters.h"
+#include "ui/textfield/model/BigBuffers.h"
+#include "ui/textfield/model/DoubleByteCharacters.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/FieldCharacters.h"
+#include "ui/textfield/model/FieldCharacters.h"
 
-#include "ui/DoubleByteCharacters.h"
+#include "ui/textfield/model/DoubleByteCharacters.h"
 
 FieldUtf8::Character characterAt(std::string_view text, std::size_t pos, FieldEncoding encoding) {
     if (encoding.kind() == FieldEncoding::Kind::DoubleByte)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/ByteCharMap.h"
-#include "ui/ByteEditBuffer.h"
-#include "ui/CharacterOffsets.h"
-#include "ui/TextCursor.h"
-#include "ui/WrapLayout.h"
+#include "ui/textfield/ByteCharMap.h"
+#include "ui/textfield/model/ByteEditBuffer.h"
+#include "ui/textfield/model/CharacterOffsets.h"
+#include "ui/textfield/model/TextCursor.h"
+#include "ui/textfield/model/WrapLayout.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

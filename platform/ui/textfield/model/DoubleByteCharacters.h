@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/AnsiCodePage.h"
-#include "ui/Utf8Characters.h"
+#include "ui/textfield/model/Utf8Characters.h"
 
 #include <array>
 #include <cstddef>

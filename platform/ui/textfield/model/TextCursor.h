@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/WrapLayout.h"
+#include "ui/textfield/model/WrapLayout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/AnsiTextViewAccessible.h"
+#include "ui/textfield/AnsiTextViewAccessible.h"
 
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QAccessibleEvent>
 

@@ -11,7 +11,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -87,4 +87,4 @@ const TKernel& Avx512VbmiKernel() {
     return kernel;
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/Utf8Characters.h"
+#include "ui/textfield/model/Utf8Characters.h"
 
 #include "core/Utf8.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/ByteCharMap.h"
+#include "ui/textfield/ByteCharMap.h"
 
 #include <QMimeData>
 

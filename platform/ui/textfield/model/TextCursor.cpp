@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/TextCursor.h"
+#include "ui/textfield/model/TextCursor.h"
 
 #include <algorithm>
 #include <limits>

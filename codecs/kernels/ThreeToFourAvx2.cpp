@@ -5,7 +5,7 @@
 
 #include <immintrin.h>
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -188,4 +188,4 @@ const TKernel& Avx2Kernel() {
     return kernel;
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels

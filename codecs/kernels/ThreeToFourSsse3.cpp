@@ -5,7 +5,7 @@
 
 #include <tmmintrin.h>
 
-namespace Base64Kernels {
+namespace ThreeToFourKernels {
 
 namespace {
 
@@ -170,4 +170,4 @@ const TKernel& Ssse3Kernel() {
     return kernel;
 }
 
-} // namespace Base64Kernels
+} // namespace ThreeToFourKernels

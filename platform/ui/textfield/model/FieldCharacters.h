@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/Utf8Characters.h"
+#include "ui/textfield/model/Utf8Characters.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/BigBuffers.h"
+#include "ui/textfield/model/BigBuffers.h"
 
 #include <sys/mman.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include "core/TextFiles.h"
-#include "ui/BigBuffers.h"
-#include "ui/ByteMimeData.h"
+#include "ui/textfield/ByteMimeData.h"
+#include "ui/textfield/model/BigBuffers.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/AnsiCodePage.h"
-#include "ui/DoubleByteCharacters.h"
-#include "ui/FieldCharacters.h"
+#include "ui/textfield/model/DoubleByteCharacters.h"
+#include "ui/textfield/model/FieldCharacters.h"
 
 #include <QString>
 #include <QStringView>

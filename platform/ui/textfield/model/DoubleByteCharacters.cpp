@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/DoubleByteCharacters.h"
+#include "ui/textfield/model/DoubleByteCharacters.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Keyboard, mouse, drag and drop, and input methods of AnsiTextView.
-#include "ui/AnsiTextView.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
