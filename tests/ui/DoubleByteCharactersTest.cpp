@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/model/DoubleByteCharacters.h"
+#include "EveryString.h"
 #include "ui/textfield/ByteCharMap.h"
 #include "ui/textfield/model/CharacterOffsets.h"
 
@@ -66,24 +67,10 @@ TEST(DoubleByteCharacters, EveryShortStringOfTellingBytesSurvives) {
         SCOPED_TRACE(page.name);
         const ByteCharMap chars(AnsiCodePage::Load(page.name));
         ASSERT_EQ(chars.encoding().kind(), FieldEncoding::Kind::DoubleByte);
-        const std::size_t letters = page.alphabet.size();
-        for (std::size_t length = 0; length <= 5; ++length) {
-            std::vector<std::size_t> digits(length, 0);
-            for (;;) {
-                std::string bytes;
-                for (const std::size_t digit : digits)
-                    bytes.push_back(static_cast<char>(page.alphabet[digit]));
-                // A map for each text, as each field has its own.
-                checkText(ByteCharMap(chars), bytes);
-                if (::testing::Test::HasFatalFailure())
-                    return;
-                std::size_t i = 0;
-                while (i < length && ++digits[i] == letters)
-                    digits[i++] = 0;
-                if (i == length)
-                    break;
-            }
-        }
+        // A map for each text, as each field has its own.
+        ForEveryString(page.alphabet, 5, [&](const std::string& bytes) { checkText(ByteCharMap(chars), bytes); });
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 

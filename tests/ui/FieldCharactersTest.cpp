@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/model/FieldCharacters.h"
+#include "EveryString.h"
 #include "ui/textfield/ByteCharMap.h"
 #include "ui/textfield/model/CharacterOffsets.h"
 
@@ -109,24 +110,8 @@ TEST(FieldUtf8, EveryShortStringOfTellingBytesSurvives) {
     // F0 and F4 allow, the overlong leads, the stand-ins' own lead EE with BE, and bytes past F4.
     const unsigned char alphabet[] = {0x41, 0x0D, 0x0A, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBE,
                                       0xBF, 0xC1, 0xC2, 0xE0, 0xED, 0xEE, 0xF0, 0xF4, 0xF5};
-    constexpr std::size_t letters = sizeof alphabet;
     CharacterOffsets offsets;
-    for (std::size_t length = 0; length <= 5; ++length) {
-        std::vector<std::size_t> digits(length, 0);
-        for (;;) {
-            std::string bytes;
-            for (const std::size_t digit : digits)
-                bytes.push_back(static_cast<char>(alphabet[digit]));
-            checkText(bytes, offsets);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            std::size_t i = 0;
-            while (i < length && ++digits[i] == letters)
-                digits[i++] = 0;
-            if (i == length)
-                break;
-        }
-    }
+    ForEveryString(alphabet, 5, [&](const std::string& bytes) { checkText(bytes, offsets); });
 }
 
 TEST(FieldUtf8, LongRandomTextsSurviveAndKeepTheirOffsetsAcrossEdits) {
