@@ -3,7 +3,7 @@
 
 #include "cli/Descriptors.h"
 #include "cli/SignalCutBack.h"
-#include "cli/SpillingBuffer.h"
+#include "core/SpillingBuffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,16 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
-
-void RaiseSystemError(const std::string& name) {
-    throw ESystemError(name + ": " + std::strerror(errno));
-}
-
-void WriteAll(int fd, std::string_view bytes, const std::string& name) {
-    if (!WriteFully(fd, bytes))
-        RaiseSystemError(name);
-}
 
 namespace {
 
@@ -71,21 +61,6 @@ std::size_t TInput::Read(char* buffer, std::size_t count) {
     return got;
 }
 
-std::string TInput::ReadAll() {
-    std::string data;
-    if (const std::int64_t left = RegularBytesLeft(); left >= 0)
-        data.reserve(static_cast<std::size_t>(left) + 1); // the read that finds the end needs no more
-    constexpr std::size_t kChunk = 1 << 20;
-    for (std::size_t got = kChunk; got > 0;) {
-        const std::size_t used = data.size();
-        data.resize(used + std::max(kChunk, data.capacity() - used));
-        got = Read(data.data() + used, data.size() - used);
-        data.resize(used + got);
-    }
-    Finish();
-    return data;
-}
-
 void TInput::Finish() const {
     if (m_regular && (!SameAsOpened() || m_read != RegularBytesLeft()))
         RaiseChanged();
@@ -106,39 +81,4 @@ bool TInput::SameAsOpened() const {
 
 void TInput::RaiseChanged() const {
     throw ESystemError(m_name + ": the file changed while it was read");
-}
-
-std::int64_t TInputStream::Size() const {
-    const std::int64_t left = m_input.RegularBytesLeft();
-    return left >= 0 ? left : std::numeric_limits<std::int64_t>::max();
-}
-
-void TInputStream::SetPosition(std::int64_t) {
-    throw std::logic_error("the input is read in order only");
-}
-
-std::int64_t TInputStream::Read(void* buffer, std::int64_t count) {
-    const auto got =
-        static_cast<std::int64_t>(m_input.Read(static_cast<char*>(buffer), static_cast<std::size_t>(count)));
-    m_position += got;
-    return got;
-}
-
-std::int64_t TInputStream::Write(const void*, std::int64_t) {
-    throw std::logic_error("the input is not written");
-}
-
-void TOutputStream::SetPosition(std::int64_t) {
-    throw std::logic_error("standard output is written in order only");
-}
-
-std::int64_t TOutputStream::Read(void*, std::int64_t) {
-    throw std::logic_error("standard output is not read");
-}
-
-std::int64_t TOutputStream::Write(const void* buffer, std::int64_t count) {
-    WriteAll(m_fd, std::string_view(static_cast<const char*>(buffer), static_cast<std::size_t>(count)),
-             "standard output");
-    m_position += count;
-    return count;
 }

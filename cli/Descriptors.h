@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/Streams.h"
+#include "core/SystemError.h"
 
 #include <sys/stat.h>
 
@@ -12,13 +12,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-// A failure of the system (not of a codec): a file that cannot be read or written, or one that
-// changed while it was read. Its message names the file and the reason.
-class ESystemError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A codec error after which the output could not be given back what it held: both are reported,
 // the codec's error first, as it would be alone. what() says what stays in the output.
@@ -31,12 +24,6 @@ public:
 private:
     std::exception_ptr m_codecError;
 };
-
-// name, ": " and the reason errno gives.
-[[noreturn]] void RaiseSystemError(const std::string& name);
-
-// Writes all of bytes; raises on an error.
-void WriteAll(int fd, std::string_view bytes, const std::string& name);
 
 // The input: FILE, or standard input for "-" or no FILE. A regular file is watched: Read raises as
 // soon as more bytes came than it held at open (a file that grows while read, as in
@@ -68,8 +55,6 @@ public:
     std::size_t Read(char* buffer, std::size_t count);
     // The bytes read so far.
     std::int64_t BytesRead() const { return m_read; }
-    // Reads all that is left, then checks as Finish does.
-    std::string ReadAll();
 
     // Raises when a regular file changed since it was opened. Call it once the input has ended.
     void Finish() const;
@@ -88,38 +73,4 @@ private:
     struct stat m_opened {};
     std::int64_t m_start = 0;
     std::int64_t m_read = 0;
-};
-
-// The input as a byte stream for the encoders: read in order, never sought. Its size is what a
-// regular file had left at open; for anything else it is unknown and so taken as the largest, and
-// the encoders stop at the first short read.
-class TInputStream : public TStream {
-public:
-    explicit TInputStream(TInput& input) : m_input(input) {}
-
-    std::int64_t Size() const override;
-    std::int64_t Position() const override { return m_position; }
-    void SetPosition(std::int64_t) override;
-    std::int64_t Read(void* buffer, std::int64_t count) override;
-    std::int64_t Write(const void*, std::int64_t) override;
-
-private:
-    TInput& m_input;
-    std::int64_t m_position = 0;
-};
-
-// Standard output as a byte stream that the encoders write to as they go.
-class TOutputStream : public TStream {
-public:
-    explicit TOutputStream(int fd) : m_fd(fd) {}
-
-    std::int64_t Size() const override { return m_position; }
-    std::int64_t Position() const override { return m_position; }
-    void SetPosition(std::int64_t) override;
-    std::int64_t Read(void*, std::int64_t) override;
-    std::int64_t Write(const void* buffer, std::int64_t count) override;
-
-private:
-    int m_fd;
-    std::int64_t m_position = 0;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
 #include "cli/Descriptors.h"
-#include "cli/Methods.h"
-#include "cli/Pieces.h"
-#include "cli/TextPlace.h"
+#include "cli/Transfer.h"
 #include "codecs/kernels/KernelFamily.h"
+#include "codecs/streaming/Methods.h"
+#include "codecs/streaming/TextPlace.h"
 #include "core/AnsiCodePage.h"
 
 #include <fcntl.h>

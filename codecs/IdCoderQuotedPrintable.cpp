@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -99,15 +100,71 @@ constexpr std::size_t MostFor(std::int64_t byteCount) {
 // The encoded text: the finished lines, each closed by "=" and CR LF, then the current line. Each
 // chunk's output is written through a pointer into room made for it beforehand. Kept whole, the
 // text has room reserved once for all of it, so it never moves while it grows and only what is
-// written is touched. On its way to a stream, a chunk's output is passed on as soon as it is made,
+// written is touched. On its way elsewhere, a chunk's output is passed on as soon as it is made,
 // all but the last two characters, since a CR LF that ends the text is dropped.
 class EncodedText {
 public:
-    // dest: where the text goes as it is made; nullptr keeps it whole, for totalBytes of input.
-    EncodedText(TStream* dest, std::int64_t totalBytes) : m_dest(dest) {
-        m_text.reserve(dest ? kHeldBack + MostFor(kChunk) : MostFor(totalBytes));
+    // put: where the text goes as it is made; empty keeps it whole, for totalBytes of input.
+    EncodedText(QuotedPrintable::TPut put, std::int64_t totalBytes) : m_put(std::move(put)) {
+        m_text.reserve(m_put ? kHeldBack + MostFor(kChunk) : MostFor(totalBytes));
         m_out = m_text.data();
     }
+
+    // Appends bytes that come in blocks of any size, each block after the one before: the last
+    // byte of each waits for the next block, since a blank is escaped or not by the byte after it.
+    void AppendBlock(const unsigned char* bytes, std::size_t count) {
+        if (count == 0)
+            return;
+        if (m_waiting) {
+            const unsigned char pair[2] = {*m_waiting, bytes[0]};
+            MakeRoomFor(1);
+            AppendFollowed(pair, 1);
+        }
+        for (std::size_t done = 0; done + 1 < count;) {
+            const std::size_t take = std::min(kChunk, count - 1 - done);
+            MakeRoomFor(take);
+            AppendFollowed(bytes + done, take);
+            PassOn();
+            done += take;
+        }
+        m_waiting = bytes[count - 1];
+    }
+
+    // Appends the count bytes at in, which stay in place, and ends the text.
+    void AppendWhole(const unsigned char* in, std::size_t count) {
+        // The byte after each is there to look at, but for the last one.
+        for (std::size_t done = 0; done + 1 < count;) {
+            const std::size_t take = std::min(kChunk, count - 1 - done);
+            MakeRoomFor(take);
+            AppendFollowed(in + done, take);
+            done += take;
+        }
+        if (count > 0)
+            m_waiting = in[count - 1];
+        Finish();
+    }
+
+    // Ends the text: the lines joined by CR LF, with none after the last. The rest is passed on.
+    void Finish() {
+        if (m_waiting) {
+            MakeRoomFor(1);
+            // The text's last byte, after which a TAB or space would be lost if left plain.
+            Put(kByteOutputs[256 + *m_waiting], m_out, m_lineLength);
+            m_waiting.reset();
+        }
+        std::size_t used = Used();
+        if (m_lineLength == 0 && used > 0)
+            used -= 2;
+        m_text.resize(used);
+        if (m_put && used > 0)
+            m_put(m_text);
+    }
+
+    // The finished text kept whole.
+    std::string TakeText() { return std::move(m_text); }
+
+private:
+    static constexpr std::size_t kHeldBack = 2;
 
     // Gives the text room for the output of the next byteCount bytes, at most kChunk. The room is
     // not zero-filled first: only what is written of it is kept (Finish cuts the text there).
@@ -128,35 +185,14 @@ public:
             Put(kByteOutputs[kOutputsAfter[bytes[i + 1]] + bytes[i]], out, lineLength);
         m_out = out;
         m_lineLength = lineLength;
-        if (m_dest)
-            PassOn();
     }
 
-    // Appends the text's last byte, after which a TAB or space would be lost if left plain.
-    void AppendLast(unsigned char byte) { Put(kByteOutputs[256 + byte], m_out, m_lineLength); }
-
-    // Ends the text: the lines joined by CR LF, with none after the last. The rest goes to dest.
-    void Finish() {
-        std::size_t used = Used();
-        if (m_lineLength == 0 && used > 0)
-            used -= 2;
-        m_text.resize(used);
-        if (m_dest)
-            m_dest->WriteBuffer(m_text.data(), static_cast<std::int64_t>(used));
-    }
-
-    // The finished text kept whole.
-    std::string TakeText() { return std::move(m_text); }
-
-private:
-    static constexpr std::size_t kHeldBack = 2;
-
-    // Writes all but the last kHeldBack characters and moves those to the front.
+    // Passes on all but the last kHeldBack characters and moves those to the front.
     void PassOn() {
         const std::size_t used = Used();
-        if (used <= kHeldBack)
+        if (!m_put || used <= kHeldBack)
             return;
-        m_dest->WriteBuffer(m_text.data(), static_cast<std::int64_t>(used - kHeldBack));
+        m_put(std::string_view(m_text.data(), used - kHeldBack));
         std::memmove(m_text.data(), m_out - kHeldBack, kHeldBack);
         m_out = m_text.data() + kHeldBack;
     }
@@ -178,55 +214,28 @@ private:
         lineLength = 0;
     }
 
-    TStream* m_dest;
+    QuotedPrintable::TPut m_put;
     std::string m_text;
     char* m_out = nullptr;
     int m_lineLength = 0;
+    std::optional<unsigned char> m_waiting; // the last byte of the last block
 };
 
-// Encodes the count bytes at in, which stay in place, into out chunk by chunk, and ends the text.
-void EncodeInPlace(const unsigned char* in, std::size_t count, EncodedText& out) {
-    // The byte after each is there to look at, but for the last one.
-    for (std::size_t done = 0; done + 1 < count;) {
-        const std::size_t take = std::min(kChunk, count - 1 - done);
-        out.MakeRoomFor(take);
-        out.AppendFollowed(in + done, take);
-        done += take;
-    }
-    if (count > 0) {
-        out.MakeRoomFor(1);
-        out.AppendLast(in[count - 1]);
-    }
-    out.Finish();
-}
-
-// Encodes total bytes of source into out, chunk by chunk, and ends the text: in place when the
-// source holds them in memory, otherwise read into a buffer.
-void EncodeChunks(TStream& source, std::int64_t total, EncodedText& out) {
+// Encodes total bytes of source into out and ends the text: in place when the source holds them
+// in memory, otherwise read chunk by chunk.
+void EncodeFrom(TStream& source, std::int64_t total, EncodedText& out) {
     if (const unsigned char* in = source.ReadDirect(total))
-        return EncodeInPlace(in, static_cast<std::size_t>(total), out);
-    // The last byte of each chunk waits for the next chunk: a blank is escaped or not by the byte
-    // that follows it in the whole text.
-    std::array<unsigned char, kChunk + 1> buffer;
-    std::size_t held = 0;
-    std::int64_t consumed = 0;
-    while (consumed < total) {
+        return out.AppendWhole(in, static_cast<std::size_t>(total));
+    std::array<unsigned char, kChunk> buffer;
+    for (std::int64_t consumed = 0; consumed < total;) {
         const std::int64_t chunk = std::min<std::int64_t>(kChunk, total - consumed);
-        const std::int64_t got = source.Read(buffer.data() + held, chunk);
+        const std::int64_t got = source.Read(buffer.data(), chunk);
         if (got <= 0)
             break;
         consumed += got;
-        const std::size_t available = held + static_cast<std::size_t>(got);
-        out.MakeRoomFor(available - 1);
-        out.AppendFollowed(buffer.data(), available - 1);
-        buffer[0] = buffer[available - 1];
-        held = 1;
+        out.AppendBlock(buffer.data(), static_cast<std::size_t>(got));
         if (got < chunk) // a source that ends early has ended
             break;
-    }
-    if (held > 0) {
-        out.MakeRoomFor(1);
-        out.AppendLast(buffer[0]);
     }
     out.Finish();
 }
@@ -236,15 +245,44 @@ void EncodeChunks(TStream& source, std::int64_t total, EncodedText& out) {
 std::string TIdEncoderQuotedPrintable::Encode(TStream& source, std::int32_t count) {
     const std::int64_t total = BytesToEncode(source, count);
     EncodedText text(nullptr, total);
-    EncodeChunks(source, total, text);
+    EncodeFrom(source, total, text);
     return text.TakeText();
 }
 
 void TIdEncoderQuotedPrintable::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
     const std::int64_t total = BytesToEncode(source, count);
-    EncodedText text(&dest, total);
-    EncodeChunks(source, total, text);
+    EncodedText text(
+        [&dest](std::string_view part) { dest.WriteBuffer(part.data(), static_cast<std::int64_t>(part.size())); },
+        total);
+    EncodeFrom(source, total, text);
 }
+
+QuotedPrintable::TRunningEncoder TIdEncoderQuotedPrintable::Running(QuotedPrintable::TPut put) const {
+    return QuotedPrintable::TRunningEncoder(std::move(put));
+}
+
+namespace QuotedPrintable {
+
+struct TRunningEncoder::TState {
+    explicit TState(TPut put) : text(std::move(put), 0) {}
+    EncodedText text;
+};
+
+TRunningEncoder::TRunningEncoder(TPut put) : m_state(std::make_unique<TState>(std::move(put))) {}
+
+TRunningEncoder::~TRunningEncoder() = default;
+TRunningEncoder::TRunningEncoder(TRunningEncoder&&) noexcept = default;
+TRunningEncoder& TRunningEncoder::operator=(TRunningEncoder&&) noexcept = default;
+
+void TRunningEncoder::Add(std::string_view bytes) {
+    m_state->text.AppendBlock(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+void TRunningEncoder::End() {
+    m_state->text.Finish();
+}
+
+} // namespace QuotedPrintable
 
 TIdDecoderQuotedPrintable::TIdDecoderQuotedPrintable(TComponent* owner) : TIdDecoder(owner) {}
 

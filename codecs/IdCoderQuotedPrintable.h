@@ -7,9 +7,40 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace QuotedPrintable {
+
+// Where an encoded text goes part by part as it is made.
+using TPut = std::function<void(std::string_view part)>;
+
+// Encodes a text that comes in blocks of any size, its lines running on across them: the parts
+// handed to put, joined, are what TIdEncoderQuotedPrintable gives for the whole text. What a block
+// leaves open (the current line's length, its last byte, whose blank is escaped or not by the byte
+// after it, and the last two characters, a CR LF that would be dropped if it ended the text) is
+// carried to the next block.
+class TRunningEncoder {
+public:
+    explicit TRunningEncoder(TPut put);
+    ~TRunningEncoder();
+    TRunningEncoder(TRunningEncoder&&) noexcept;
+    TRunningEncoder& operator=(TRunningEncoder&&) noexcept;
+
+    // The next block.
+    void Add(std::string_view bytes);
+    // The text has ended: the rest is passed on.
+    void End();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
+};
+
+} // namespace QuotedPrintable
 
 // Printable ASCII passes, every other byte becomes "=" and two uppercase hex digits, and a line
 // longer than 71 characters is closed with a soft line break ("=", CR LF). The text's own line
@@ -21,6 +52,9 @@ public:
 
     std::string Encode(TStream& source, std::int32_t count) override;
     void EncodeToStream(TStream& source, std::int32_t count, TStream& dest) override;
+
+    // The same encoding for a text that comes in blocks, handed to put as it is made.
+    QuotedPrintable::TRunningEncoder Running(QuotedPrintable::TPut put) const;
 };
 
 // "=" and one or two hex digits (either case) give a byte, "=" before up to two CR or LF characters

@@ -4,7 +4,7 @@
 //   VODUVI_FUZZ_ENCODE  1: every input must survive encode then decode unchanged;
 //                       0: decoding any input either succeeds or raises EIdException placed
 //                          within the input; sanitizers catch the rest.
-#include "cli/Methods.h"
+#include "codecs/streaming/Methods.h"
 
 #include <cstddef>
 #include <cstdint>

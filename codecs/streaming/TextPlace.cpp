@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/TextPlace.h"
+#include "codecs/streaming/TextPlace.h"
 
 #include <algorithm>
 #include <cstring>

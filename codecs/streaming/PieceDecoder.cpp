@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/PieceDecoder.h"
+#include "codecs/streaming/PieceDecoder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,16 +9,19 @@ TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep 
     : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {}
 
 char* TPieceDecoder::Room(std::size_t count) {
-    // What is carried, then the block, in the piece's own buffer: fresh memory costs more than
-    // copying what is carried.
-    m_piece.assign(m_carry);
+    // What is carried, then the block, in the carry's own buffer: a text that finds no cut grows
+    // where it is, instead of being copied at every block. The carry takes the piece's old buffer.
+    m_piece.swap(m_carry);
+    m_carry.clear();
     m_pieceMap = m_carryMap;
     m_carried = m_piece.size();
     m_piece.resize(m_carried + count);
+    m_roomOpen = true;
     return m_piece.data() + m_carried;
 }
 
 void TPieceDecoder::Took(std::size_t count) {
+    m_roomOpen = false;
     m_piece.resize(m_carried + count);
     // The block's lines are counted once, as far as each step needs them: m_read is moved on to its
     // end as the piece is carried on.
@@ -26,6 +29,8 @@ void TPieceDecoder::Took(std::size_t count) {
     // A held run goes on into the piece, or ends where it starts.
     if (m_pieces.blankRuns && !m_run.Empty() && !TakeBlankRun())
         return;
+    if (!m_pieces.cut)
+        return HoldOpenPiece();
     std::size_t cut = m_pieces.cut(m_piece);
     // A run at the start of a piece is taken aside only when it leaves no cut.
     if (cut == 0 && m_pieces.blankRuns) {
@@ -44,6 +49,11 @@ void TPieceDecoder::Took(std::size_t count) {
 }
 
 void TPieceDecoder::End() {
+    if (m_roomOpen) { // a room that took nothing: the carry is what it was
+        m_piece.resize(m_carried);
+        m_carry.swap(m_piece);
+        m_roomOpen = false;
+    }
     if (!m_run.Empty()) // then nothing is carried: the run ends the text
         return PassRunOn(false);
     // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/SourceMap.h"
+#include "codecs/streaming/SourceMap.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/PieceCuts.h"
-#include "cli/SourceMap.h"
-#include "cli/SpillingBuffer.h"
-#include "cli/TextPlace.h"
 #include "codecs/IdCoder.h"
+#include "codecs/streaming/PieceCuts.h"
+#include "codecs/streaming/SourceMap.h"
+#include "codecs/streaming/TextPlace.h"
+#include "core/SpillingBuffer.h"
 
 #include <cstddef>
 #include <exception>
@@ -26,7 +26,8 @@ public:
     // Quoted-printable runs of blanks and line breaks past runMemory bytes wait in a temporary file.
     TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory);
 
-    // Room for the next block, count bytes at most.
+    // Room for the next block, count bytes at most. A method with no cut holds the whole text
+    // until End.
     char* Room(std::size_t count);
     // count bytes (at least one) of the room hold the next block. Raises the decoder's error, placed,
     // when nothing that follows can change it, and ESystemError when a held run cannot be kept.
@@ -61,6 +62,7 @@ private:
     std::string m_copy;   // the buffer that the decoder is given
     TTextPosition m_read; // after the last byte taken, once Took has returned
     std::size_t m_carried = 0;
+    bool m_roomOpen = false;           // Room was called and Took not yet: the carry is in m_piece
     std::exception_ptr m_waitingError; // already placed
     TSpillingBuffer m_run;             // a run of blanks and line breaks whose end has not come yet
     bool m_runAfterEscape = false;     // the run follows an "=", which takes its first line breaks

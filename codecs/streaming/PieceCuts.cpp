@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/PieceCuts.h"
+#include "codecs/streaming/PieceCuts.h"
 
 #include "codecs/IdCoder3to4.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/HeldBytes.h"
+#include "core/HeldBytes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Methods.h"
+#include "codecs/streaming/Methods.h"
 
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
@@ -14,7 +14,7 @@ namespace {
 
 struct Method {
     std::string_view name;
-    TEncodePieces encodePieces;
+    TEncodingPieces encodePieces;
     TDecodingPieces decodePieces;
     bool cutsBetweenSingleBytes; // the decoding cut only holds on a single-byte code page
     MethodCoders (*make)(const Method& method);
@@ -23,29 +23,29 @@ struct Method {
 template <class Encoder, class Decoder> MethodCoders Make(const Method& method) {
     TDecodingPieces pieces = method.decodePieces;
     if (method.cutsBetweenSingleBytes && AnsiCodePage::Active().HasLeadBytes())
-        pieces.cut = nullptr;
+        pieces = {};
     return {method.name, method.encodePieces, pieces, std::make_unique<Encoder>(nullptr),
             std::make_unique<Decoder>(nullptr)};
 }
 
 constexpr Method kMethods[] = {
     {"base64",
-     TEncodePieces::kWholeGroups,
+     TEncodingPieces::kWholeGroups,
      {.cut = Base64Cut, .shorten = DropSkippedBlanks, .endErrorFirst = true},
      false,
      Make<TIdEncoderMIME, TIdDecoderMIME>},
     {"uue",
-     TEncodePieces::kWholeLines,
+     TEncodingPieces::kWholeLines,
      {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
      false,
      Make<TIdEncoderUUE, TIdDecoderUUE>},
     {"xxe",
-     TEncodePieces::kWholeLines,
+     TEncodingPieces::kWholeLines,
      {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
      false,
      Make<TIdEncoderXXE, TIdDecoderXXE>},
     {"qp",
-     TEncodePieces::kEncoderStream,
+     TEncodingPieces::kRunningLines,
      {.cut = QuotedPrintableCut, .blankRuns = true, .goesOn = 'x'},
      true,
      Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/TextPlace.h"
+#include "codecs/streaming/TextPlace.h"
 
 #include <cstddef>
 #include <string_view>

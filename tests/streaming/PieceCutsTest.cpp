@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Wherever a cut rule cuts a text, the two parts must decode to the decoding of the whole: checked
 // for every prefix of texts full of what makes a cut wrong.
-#include "cli/PieceCuts.h"
-#include "cli/Methods.h"
+#include "codecs/streaming/PieceCuts.h"
+#include "codecs/streaming/Methods.h"
 
 #include <gtest/gtest.h>
 

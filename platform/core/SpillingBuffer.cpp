@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cli/SpillingBuffer.h"
+#include "core/SpillingBuffer.h"
 
-#include "cli/Descriptors.h"
+#include "core/SystemError.h"
 
 #include <fcntl.h>
 #include <unistd.h>

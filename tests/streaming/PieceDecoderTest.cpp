@@ -3,8 +3,9 @@
 // whole text gives, and fails with the same error at the same place: small texts cut at every
 // position, and random texts with long runs in random blocks, the runs held in a temporary file past
 // a few bytes.
-#include "cli/PieceDecoder.h"
-#include "cli/Methods.h"
+#include "codecs/streaming/PieceDecoder.h"
+#include "codecs/streaming/Methods.h"
+#include "core/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, con
             decoder.Took(length);
             at += length;
         }
+        decoder.Room(64); // as a reader does: the read that finds the end takes nothing
         decoder.End();
     } catch (const ECodecErrorAt& e) {
         return {"", e.what(), e.Offset(), e.Length(), e.Place()};
@@ -174,6 +176,34 @@ TEST(PieceDecoder, PlacesAnErrorPast2GiB) {
         EXPECT_EQ(static_cast<std::uint64_t>(e.Offset()), start.size() + kLongLine + 2);
         EXPECT_EQ(e.Length(), 1);
         EXPECT_EQ(e.Place(), (TLineColumn{4, kLongLine + 3}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// On a double-byte code page quoted-printable has no cut (one could fall inside a character): the
+// whole text is held, however it comes, and decodes as the whole, "=" after a lead byte included.
+TEST(PieceDecoder, QuotedPrintableOnADoubleByteCodePageDecodesTheWholeText) {
+    struct TActiveCodePage {
+        const AnsiCodePage before = AnsiCodePage::Active();
+        explicit TActiveCodePage(const char* name) { AnsiCodePage::SetActive(AnsiCodePage::Load(name)); }
+        ~TActiveCodePage() { AnsiCodePage::SetActive(before); }
+    } cp932("CP932"); // the decoder decodes in the code page active at the time
+    const MethodCoders coders = MakeMethodCoders("qp");
+    ASSERT_EQ(coders.decodePieces.cut, nullptr);
+    const std::string tokens[] = {"\x82=", "=82=A0", "\x81", "=\r\n", " ", "\r\n", "ab", "=4", "\x82\xA0"};
+    std::mt19937 random(23);
+    std::string text;
+    while (text.size() < 300000)
+        text += tokens[random() % std::size(tokens)];
+    const TOutcome whole = DecodeWhole(coders, text);
+    for (const std::size_t most : {1, 7, 4096, 70000}) {
+        std::vector<std::size_t> blocks;
+        for (std::size_t sum = 0; sum < text.size(); sum += blocks.back())
+            blocks.push_back(1 + random() % most);
+        ASSERT_EQ(DecodeInBlocks(coders, text, blocks, 1 << 20), whole) << "blocks of at most " << most;
     }
 }
 

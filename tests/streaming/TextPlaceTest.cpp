@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lines and columns of places in an input counted piece by piece, and the message that names them.
-#include "cli/TextPlace.h"
+#include "codecs/streaming/TextPlace.h"
 
 #include <gtest/gtest.h>
 

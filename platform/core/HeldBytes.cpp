@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/HeldBytes.h"
+#include "core/HeldBytes.h"
 
 #include <sys/mman.h>
 
