@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/DecodedOutput.h"
 
-#include "cli/Descriptors.h"
 #include "cli/SignalCutBack.h"
 #include "core/SpillingBuffer.h"
+#include "core/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

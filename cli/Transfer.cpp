@@ -49,12 +49,14 @@ void Decode(const MethodCoders& coders, TInput& input, int output) {
     const auto decoded = TDecodedOutput::For(output, kHeldResultMemory);
     TPieceDecoder decoder(
         *coders.decoder, coders.decodePieces, [&decoded](std::string_view bytes) { decoded->Keep(bytes); }, kRunMemory);
+    if (input.RegularBytesLeft() >= 0)
+        decoder.ExpectSize(static_cast<std::uint64_t>(input.RegularBytesLeft()));
     bool ended = false;
     try {
         std::int64_t errorMetAt = -1;
         for (;;) {
-            const std::size_t block = std::max(kDecodeBlock, decoder.Carried());
-            const std::size_t got = input.Read(decoder.Room(block), block);
+            const std::span<char> room = decoder.Room(kDecodeBlock);
+            const std::size_t got = input.Read(room.data(), room.size());
             if (got == 0)
                 break;
             decoder.Took(got);

@@ -23,7 +23,7 @@ struct Method {
 template <class Encoder, class Decoder> MethodCoders Make(const Method& method) {
     TDecodingPieces pieces = method.decodePieces;
     if (method.cutsBetweenSingleBytes && AnsiCodePage::Active().HasLeadBytes())
-        pieces = {};
+        pieces = {.neverFails = pieces.neverFails};
     return {method.name, method.encodePieces, pieces, std::make_unique<Encoder>(nullptr),
             std::make_unique<Decoder>(nullptr)};
 }
@@ -46,7 +46,7 @@ constexpr Method kMethods[] = {
      Make<TIdEncoderXXE, TIdDecoderXXE>},
     {"qp",
      TEncodingPieces::kRunningLines,
-     {.cut = QuotedPrintableCut, .blankRuns = true, .goesOn = 'x'},
+     {.cut = QuotedPrintableCut, .blankRuns = true, .neverFails = true, .goesOn = 'x'},
      true,
      Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
 };

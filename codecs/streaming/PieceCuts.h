@@ -65,6 +65,9 @@ struct TDecodingPieces {
     bool endErrorFirst = false;
     // Quoted-printable: runs of blanks and line breaks are held aside (LeadingBlankRun), not cut.
     bool blankRuns = false;
+    // Quoted-printable: decoding accepts every text, so the last piece is decoded without keeping a
+    // copy of it for placing an error.
+    bool neverFails = false;
     // Quoted-printable: a character that every piece but the last is decoded with, and that its
     // decoding then loses again, so that the piece decodes as text that goes on: blanks at its end
     // are kept, as they are in the middle of the whole text. 0 for none.

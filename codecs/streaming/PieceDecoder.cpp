@@ -2,26 +2,49 @@
 #include "codecs/streaming/PieceDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory)
     : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {}
 
-char* TPieceDecoder::Room(std::size_t count) {
-    // What is carried, then the block, in the carry's own buffer: a text that finds no cut grows
-    // where it is, instead of being copied at every block. The carry takes the piece's old buffer.
-    m_piece.swap(m_carry);
-    m_carry.clear();
-    m_pieceMap = m_carryMap;
+void TPieceDecoder::ExpectSize(std::uint64_t bytes) {
+    if (m_pieces.cut || bytes >= m_carry.max_size())
+        return;
+    m_expected = bytes;
+    // One more byte for the read that finds the end.
+    m_carry.reserve(static_cast<std::size_t>(bytes) + 1);
+}
+
+std::span<char> TPieceDecoder::Room(std::size_t atLeast) {
+    std::size_t room = 0;
+    if (m_pieces.cut) {
+        // What is carried, then the block, in the piece's own buffer: fresh memory costs more than
+        // copying what is carried. A block no shorter than the carry searches a long stretch
+        // without a cut a logarithmic number of times.
+        m_piece.assign(m_carry);
+        m_pieceMap = m_carryMap;
+        room = std::max(atLeast, m_piece.size());
+    } else {
+        // The whole text is carried: it grows in its own buffer, filling what it has before it
+        // doubles, instead of being copied at every block.
+        m_piece.swap(m_carry);
+        std::swap(m_pieceMap, m_carryMap); // a run for every block: a copy would cost as much
+        m_carryInPiece = true;
+        room = m_piece.capacity() - m_piece.size();
+        const bool holdsExpected = m_expected > 0 && m_piece.capacity() > m_expected;
+        if (room < atLeast && !holdsExpected)
+            room = std::max(atLeast, m_piece.size());
+    }
     m_carried = m_piece.size();
-    m_piece.resize(m_carried + count);
-    m_roomOpen = true;
-    return m_piece.data() + m_carried;
+    // Not zero-filled: the reader writes the room, and Took keeps what it wrote.
+    m_piece.resize_and_overwrite(m_carried + room, [](char*, std::size_t size) { return size; });
+    return {m_piece.data() + m_carried, room};
 }
 
 void TPieceDecoder::Took(std::size_t count) {
-    m_roomOpen = false;
+    m_carryInPiece = false;
     m_piece.resize(m_carried + count);
     // The block's lines are counted once, as far as each step needs them: m_read is moved on to its
     // end as the piece is carried on.
@@ -49,15 +72,17 @@ void TPieceDecoder::Took(std::size_t count) {
 }
 
 void TPieceDecoder::End() {
-    if (m_roomOpen) { // a room that took nothing: the carry is what it was
+    if (m_carryInPiece) { // a room that took nothing: the carry is what it was
         m_piece.resize(m_carried);
         m_carry.swap(m_piece);
-        m_roomOpen = false;
+        std::swap(m_carryMap, m_pieceMap);
+        m_carryInPiece = false;
     }
     if (!m_run.Empty()) // then nothing is carried: the run ends the text
         return PassRunOn(false);
     // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.
-    std::string decoded = Decode(m_carry, m_carryMap);
+    // A decoder that never fails is handed the text itself: no copy is needed to place an error.
+    std::string decoded = m_pieces.neverFails ? m_decoder.DecodeText(std::move(m_carry)) : Decode(m_carry, m_carryMap);
     if (m_waitingError)
         std::rethrow_exception(m_waitingError);
     m_keep(decoded);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,18 +27,19 @@ public:
     // Quoted-printable runs of blanks and line breaks past runMemory bytes wait in a temporary file.
     TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory);
 
-    // Room for the next block, count bytes at most. A method with no cut holds the whole text
-    // until End.
-    char* Room(std::size_t count);
+    // The text is expected to hold this many bytes (a regular file's size): a method with no cut,
+    // which holds the whole text, makes room for all of it at once.
+    void ExpectSize(std::uint64_t bytes);
+    // Room for the next block: at least atLeast bytes, and no fewer than are carried; for a method
+    // with no cut, which holds the whole text until End, what is left of the room that ExpectSize
+    // made, however little.
+    std::span<char> Room(std::size_t atLeast);
     // count bytes (at least one) of the room hold the next block. Raises the decoder's error, placed,
     // when nothing that follows can change it, and ESystemError when a held run cannot be kept.
     void Took(std::size_t count);
     // The text has ended. Raises what DecodeText of the whole text would raise, placed.
     void End();
 
-    // The bytes carried over to the next block. A block should be no shorter, so that a long
-    // stretch without a cut is searched a logarithmic number of times.
-    std::size_t Carried() const { return m_carry.size(); }
     // An error was met that the rest of the text may still replace (Base64's uneven size comes
     // first); the rest is cut but no longer decoded.
     bool ErrorWaits() const { return m_waitingError != nullptr; }
@@ -62,7 +64,8 @@ private:
     std::string m_copy;   // the buffer that the decoder is given
     TTextPosition m_read; // after the last byte taken, once Took has returned
     std::size_t m_carried = 0;
-    bool m_roomOpen = false;           // Room was called and Took not yet: the carry is in m_piece
+    std::uint64_t m_expected = 0;      // ExpectSize's, for a method with no cut; 0 for none
+    bool m_carryInPiece = false;       // no cut: Room moved the carry into m_piece, Took not yet called
     std::exception_ptr m_waitingError; // already placed
     TSpillingBuffer m_run;             // a run of blanks and line breaks whose end has not come yet
     bool m_runAfterEscape = false;     // the run follows an "=", which takes its first line breaks

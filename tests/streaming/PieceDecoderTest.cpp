@@ -47,16 +47,18 @@ TOutcome DecodeWhole(const MethodCoders& coders, const std::string& text) {
 
 // Hands text over in blocks of the given lengths (the last block takes the rest).
 TOutcome DecodeInBlocks(const MethodCoders& coders, const std::string& text, const std::vector<std::size_t>& blocks,
-                        std::size_t runMemory) {
+                        std::size_t runMemory, bool sizeExpected = false) {
     TOutcome outcome;
     TPieceDecoder decoder(
         *coders.decoder, coders.decodePieces, [&outcome](std::string_view bytes) { outcome.bytes += bytes; },
         runMemory);
+    if (sizeExpected)
+        decoder.ExpectSize(text.size());
     try {
         std::size_t at = 0;
         for (std::size_t i = 0; at < text.size(); ++i) {
             const std::size_t length = i < blocks.size() ? std::min(blocks[i], text.size() - at) : text.size() - at;
-            std::copy_n(text.data() + at, length, decoder.Room(length));
+            std::copy_n(text.data() + at, length, decoder.Room(length).data());
             decoder.Took(length);
             at += length;
         }
@@ -160,7 +162,7 @@ TEST(PieceDecoder, PlacesAnErrorPast2GiB) {
     TPieceDecoder decoder(
         *coders.decoder, coders.decodePieces, [&decoded](std::string_view bytes) { decoded += bytes.size(); }, 16);
     const auto feed = [&decoder](std::string_view bytes) {
-        std::copy(bytes.begin(), bytes.end(), decoder.Room(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), decoder.Room(bytes.size()).data());
         decoder.Took(bytes.size());
     };
     try {
@@ -204,6 +206,7 @@ TEST(PieceDecoder, QuotedPrintableOnADoubleByteCodePageDecodesTheWholeText) {
         for (std::size_t sum = 0; sum < text.size(); sum += blocks.back())
             blocks.push_back(1 + random() % most);
         ASSERT_EQ(DecodeInBlocks(coders, text, blocks, 1 << 20), whole) << "blocks of at most " << most;
+        ASSERT_EQ(DecodeInBlocks(coders, text, blocks, 1 << 20, true), whole) << "blocks of at most " << most;
     }
 }
 
