@@ -38,7 +38,8 @@ void Encode(const MethodCoders& coders, TInput& input, int output) {
                           [output](std::string_view text) { WriteAll(output, text, kOutputName); });
     // A short read has met the end (a terminal is not asked for a second end of input).
     for (std::size_t got = kEncodeBlock; got == kEncodeBlock;) {
-        got = input.Read(encoder.Room(kEncodeBlock), kEncodeBlock);
+        const std::span<char> room = encoder.Room(kEncodeBlock);
+        got = input.Read(room.data(), room.size());
         encoder.Took(got);
     }
     encoder.End();

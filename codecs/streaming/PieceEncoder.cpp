@@ -12,7 +12,7 @@ TPieceEncoder::TPieceEncoder(TIdEncoder& encoder, TEncodingPieces pieces, TKeep 
         m_running.emplace(dynamic_cast<TIdEncoderQuotedPrintable&>(encoder).Running(m_keep));
 }
 
-char* TPieceEncoder::Room(std::size_t count) {
+std::span<char> TPieceEncoder::Room(std::size_t count) {
     if (m_carried + count > m_capacity) {
         auto bytes = std::make_unique_for_overwrite<char[]>(m_carried + count);
         if (m_carried > 0)
@@ -20,7 +20,7 @@ char* TPieceEncoder::Room(std::size_t count) {
         m_bytes = std::move(bytes);
         m_capacity = m_carried + count;
     }
-    return m_bytes.get() + m_carried;
+    return {m_bytes.get() + m_carried, count};
 }
 
 void TPieceEncoder::Took(std::size_t count) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,8 @@ public:
     // A kRunningLines method's encoder is a TIdEncoderQuotedPrintable (std::bad_cast otherwise).
     TPieceEncoder(TIdEncoder& encoder, TEncodingPieces pieces, TKeep keep);
 
-    // Room for the next block, count bytes at most.
-    char* Room(std::size_t count);
+    // Room for the next block of up to count bytes.
+    std::span<char> Room(std::size_t count);
     // count bytes of the room (none for an input that ended) hold the next block.
     void Took(std::size_t count);
     // The text has ended: the rest is encoded and handed on.

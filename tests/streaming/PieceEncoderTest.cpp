@@ -23,7 +23,7 @@ std::string EncodeInBlocks(const MethodCoders& coders, const std::string& text,
     std::size_t at = 0;
     for (std::size_t i = 0; i <= blocks.size() && at < text.size(); ++i) {
         const std::size_t length = i < blocks.size() ? std::min(blocks[i], text.size() - at) : text.size() - at;
-        std::copy_n(text.data() + at, length, encoder.Room(length));
+        std::copy_n(text.data() + at, length, encoder.Room(length).data());
         encoder.Took(length);
         at += length;
     }
