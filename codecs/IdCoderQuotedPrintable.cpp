@@ -128,6 +128,7 @@ public:
             done += take;
         }
         m_waiting = bytes[count - 1];
+        PassOn(); // blocks of one byte, which only append the byte before them, must not pile up
     }
 
     // Appends the count bytes at in, which stay in place, and ends the text.

@@ -75,3 +75,24 @@ TEST_P(PieceEncoder, LongTextsInRandomBlocksEncodeAsTheWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// Quoted-printable's lines run on across blocks: fed a byte at a time, the encoder still passes its
+// text on as it goes, holding back no more than the last byte and a line end that might end the text.
+TEST(QuotedPrintableRunningEncoder, PassesTextOnAsItGoesWhateverTheBlocks) {
+    std::mt19937 random(3);
+    std::string text(20000, 'x');
+    for (char& c : text)
+        c = " \r\nab=\xE9"[random() % 7];
+    const std::string whole = TIdEncoderQuotedPrintable(nullptr).EncodeText(text);
+    std::string passed;
+    QuotedPrintable::TRunningEncoder encoder([&passed](std::string_view part) { passed += part; });
+    for (const char c : text)
+        encoder.Add(std::string_view(&c, 1));
+    EXPECT_GE(passed.size() + 8, whole.size()) << "held back before the end";
+    encoder.End();
+    EXPECT_EQ(passed, whole);
+}
+
+} // namespace
