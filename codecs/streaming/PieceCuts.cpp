@@ -2,40 +2,15 @@
 #include "codecs/streaming/PieceCuts.h"
 
 #include "codecs/IdCoder3to4.h"
+#include "codecs/streaming/ByteCounts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-// How many characters of text[0, length) decoding keeps. Sixteen bytes at a time, in the compilers'
-// portable vectors: every byte of a piece passes here, blanks or not (mail breaks its lines every
-// 76 characters).
-std::size_t CountKept(const char* text, std::size_t length) {
-    typedef unsigned char TBytes __attribute__((vector_size(16)));
-    std::size_t blanks = 0, i = 0;
-    while (length - i >= 16) {
-        // Each lane counts at most 255 blanks before the lanes are added up.
-        const std::size_t end = i + std::min<std::size_t>(255, (length - i) / 16) * 16;
-        TBytes counts{};
-        for (; i < end; i += 16) {
-            TBytes bytes;
-            std::memcpy(&bytes, text + i, 16);
-            counts -= reinterpret_cast<TBytes>((bytes == '\r') | (bytes == '\n') | (bytes == '\t') | (bytes == ' '));
-        }
-        for (int lane = 0; lane < 16; ++lane)
-            blanks += counts[lane];
-    }
-    for (; i < length; ++i)
-        blanks += IsSkippedBlank(text[i]);
-    return length - blanks;
-}
-
-} // namespace
-
 std::size_t Base64Cut(std::string_view text) {
-    std::size_t surplus = CountKept(text.data(), text.size()) % 4;
+    // Every byte of a piece passes here, blanks or not (mail breaks its lines every 76 characters).
+    std::size_t surplus = (text.size() - CountBlanks(text.data(), text.size())) % 4;
     std::size_t cut = text.size();
     while (surplus > 0)
         if (!IsSkippedBlank(text[--cut]))

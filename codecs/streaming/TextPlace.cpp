@@ -1,35 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/streaming/TextPlace.h"
 
+#include "codecs/streaming/ByteCounts.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// How many lines end at p[0, n - 1), each byte judged with the one after it: an LF, or a CR that no
-// LF follows. Sixteen bytes at a time, in the compilers' portable vectors: this runs over every
-// byte that voduvi-cli decodes.
-std::uint64_t CountLineEnds(const char* p, std::size_t n) {
-    typedef unsigned char TBytes __attribute__((vector_size(16)));
-    std::uint64_t count = 0;
-    std::size_t i = 0;
-    while (n - i >= 17) {
-        // Each lane counts at most 255 line ends before the lanes are added up.
-        const std::size_t end = i + std::min<std::size_t>(255, (n - 1 - i) / 16) * 16;
-        TBytes counts{};
-        for (; i < end; i += 16) {
-            TBytes bytes, next;
-            std::memcpy(&bytes, p + i, 16);
-            std::memcpy(&next, p + i + 1, 16);
-            counts -= reinterpret_cast<TBytes>((bytes == '\n') | ((bytes == '\r') & (next != '\n')));
-        }
-        for (int lane = 0; lane < 16; ++lane)
-            count += counts[lane];
-    }
-    for (; i + 1 < n; ++i)
-        count += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
-    return count;
-}
 
 // Where the line that holds the end of p[0, n) starts, p having a line break: after its last CR or
 // LF. The last LF is searched for first, so that a text without CR is not searched through for one.
