@@ -8,6 +8,7 @@
 #include "core/SpillingBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <span>
