@@ -91,6 +91,26 @@ void DecodeText(benchmark::State& state, const TBenchCoder& coder, const ThreeTo
     SetBytes(state);
 }
 
+// Base64 as mail carries it, in lines of 76 characters ended by CR LF: the kernels meet a line break
+// in every third block or so.
+void DecodeMailText(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
+    const ThreeToFourKernels::TKernelOverride route(*kernel);
+    const std::string oneLine = TIdEncoderMIME(nullptr).EncodeText(Text());
+    std::string encoded;
+    encoded.reserve(oneLine.size() / 76 * 78 + 78);
+    for (std::size_t at = 0; at < oneLine.size(); at += 76)
+        encoded.append(oneLine, at, 76).append("\r\n");
+    TIdDecoderMIME decoder(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string text = encoded;
+        state.ResumeTiming();
+        const std::string decoded = decoder.DecodeText(std::move(text));
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    SetBytes(state);
+}
+
 // The three-to-four kernels alone on the Base64 alphabet, into memory touched beforehand: the rows
 // by which codecs/kernels/SelectX86.cpp ranks them. The kernels stop at nothing in a plain text.
 void KernelEncode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
@@ -108,8 +128,8 @@ void KernelDecode(benchmark::State& state, const ThreeToFourKernels::TKernel* ke
     const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
     std::string out(kTextSize, '\0');
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            kernel->decode(encoded.data(), encoded.size(), reinterpret_cast<unsigned char*>(out.data()), lookups));
+        benchmark::DoNotOptimize(kernel->decode(encoded.data(), encoded.size(),
+                                                reinterpret_cast<unsigned char*>(out.data()), lookups, false));
         benchmark::ClobberMemory();
     }
     SetBytes(state);
@@ -168,6 +188,10 @@ int main(int argc, char** argv) {
     RegisterRows("EncodeText", EncodeText);
     RegisterQuotedPrintableRows("EncodeText", EncodeText);
     RegisterRows("DecodeText", DecodeText);
+    for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels())
+        benchmark::RegisterBenchmark(("DecodeText/Base64MailLines/" + std::string(kernel->name)).c_str(),
+                                     DecodeMailText, kernel)
+            ->Unit(benchmark::kMillisecond);
     RegisterQuotedPrintableRows("DecodeText", DecodeText);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -45,14 +45,18 @@ public:
 
     std::size_t Run(const TKernel& kernel) {
         for (;;) {
-            const std::size_t consumed =
-                kernel.decode(m_text + m_read, m_length - m_read, m_out + m_written, m_lookups);
-            m_read += consumed;
-            m_written += consumed / 4 * 3;
-            m_groups += consumed / 4;
+            const auto [read, written] =
+                kernel.decode(m_text + m_read, m_length - m_read, m_out + m_written, m_lookups, m_skipBlanks);
+            m_read += read;
+            m_written += written;
+            m_groups += written / 3;
             // The scalar code takes over up to and including the group that stopped the kernel,
             // then gives the kernel another go.
             PlainGroups();
+            // Blanks between groups, as the line breaks of mail text, need none of the full rules:
+            // they are passed over and the kernel goes on with the next line.
+            if (SkipBlanksBetweenGroups())
+                continue;
             if (!SpecialGroup())
                 return m_written;
         }
@@ -63,19 +67,35 @@ private:
     void PlainGroups() {
         const auto& plain = m_lookups.plainValues;
         const auto* in = reinterpret_cast<const unsigned char*>(m_text);
-        while (m_length - m_read >= 4) {
-            const unsigned char* g = in + m_read;
+        // In locals: the bytes written could be these very members, as far as the compiler knows,
+        // which would make it store and load them again for every group.
+        std::size_t read = m_read;
+        unsigned char* out = m_out + m_written;
+        while (m_length - read >= 4) {
+            const unsigned char* g = in + read;
             const std::uint32_t a = plain[g[0]], b = plain[g[1]], c = plain[g[2]], d = plain[g[3]];
             if ((a | b | c | d) & 0x80) // kNotPlain has the top bit, values never do
-                return;
+                break;
             const std::uint32_t v = a << 18 | b << 12 | c << 6 | d;
-            m_out[m_written] = static_cast<unsigned char>(v >> 16);
-            m_out[m_written + 1] = static_cast<unsigned char>(v >> 8);
-            m_out[m_written + 2] = static_cast<unsigned char>(v);
-            m_read += 4;
-            m_written += 3;
-            ++m_groups;
+            out[0] = static_cast<unsigned char>(v >> 16);
+            out[1] = static_cast<unsigned char>(v >> 8);
+            out[2] = static_cast<unsigned char>(v);
+            read += 4;
+            out += 3;
         }
+        m_groups += (read - m_read) / 4;
+        m_written += (read - m_read) / 4 * 3;
+        m_read = read;
+    }
+
+    // Called where a group starts. False when no blank was skipped or nothing is left after them.
+    bool SkipBlanksBetweenGroups() {
+        if (!m_skipBlanks)
+            return false;
+        const std::size_t start = m_read;
+        while (m_read < m_length && IsSkippedBlank(m_text[m_read]))
+            ++m_read;
+        return m_read > start && m_read < m_length;
     }
 
     // The full rules for the next group: blanks skipped (when asked), the pad character in

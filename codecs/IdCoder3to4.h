@@ -17,10 +17,8 @@ using TIdDecodeTable = std::array<std::uint8_t, 127>;
 
 inline constexpr std::uint8_t kNotInAlphabet = 255;
 
-// What DecodeInPlaceSkippingBlanks skips (and Base64 decoding, with it): CR, LF, TAB and space.
-constexpr bool IsSkippedBlank(char c) {
-    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
-}
+// What DecodeInPlaceSkippingBlanks skips (and Base64 decoding, with it).
+using ThreeToFourKernels::IsSkippedBlank;
 
 // Every three bytes become four characters of a 64-character alphabet.
 class TIdEncoder3to4 : public TIdEncoder {

@@ -3,6 +3,8 @@
 #include "codecs/kernels/Base64RunOffsets.h"
 #include "codecs/kernels/X86Kernels.h"
 
+#include <bit>
+#include <cstdint>
 #include <immintrin.h>
 
 namespace ThreeToFourKernels {
@@ -123,8 +125,8 @@ struct TShiftByBlend {
 };
 
 template <class ShiftOf>
-std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
-                        const ShiftOf& shiftOf) {
+TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                     bool skipBlanks, const ShiftOf& shiftOf) {
     const __m256i rows = Broadcast(lookups.lowNibbleRows.data());
     const __m256i bits = Broadcast(lookups.highNibbleBit.data());
     const __m256i nibble = _mm256_set1_epi8(0x0F);
@@ -140,43 +142,58 @@ std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, 
             _mm256_and_si256(_mm256_shuffle_epi8(rows, chars), _mm256_shuffle_epi8(bits, highNibbles(chars)));
         return _mm256_cmpeq_epi8(plain, _mm256_setzero_si256());
     };
-    const auto step = [&](__m256i chars) {
+    // The 24 bytes of a block's 8 groups, then 8 of scratch.
+    const auto decoded = [&](__m256i chars) {
         const __m256i values = _mm256_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140)),
                                                 _mm256_set1_epi32(0x00011000));
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
-        // 24 bytes of data and 8 of scratch, all below out + 32, that is within what was consumed.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
+    };
+    const auto step = [&](__m256i chars) {
+        // All below out + 32, that is within what was read.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded(chars));
         out += 24;
     };
+    unsigned char* const start = out;
     std::size_t done = 0;
-    // Two blocks to a turn, checked together with one branch; a turn with a block that is not all
-    // plain is left to the single steps below, which stop at that block.
-    for (; length - done >= 64; done += 64) {
-        const __m256i first = load(done), second = load(done + 32);
-        if (_mm256_movemask_epi8(_mm256_or_si256(notPlain(first), notPlain(second))) != 0)
-            break;
-        step(first);
-        step(second);
+    // Up to a stop; true when the decoding goes on after blanks there.
+    const auto blocks = [&] {
+        // Two blocks to a turn, checked together with one branch; a turn with a block that is not
+        // all plain is left to the single steps below, which stop in that block.
+        for (; length - done >= 64; done += 64) {
+            const __m256i first = load(done), second = load(done + 32);
+            if (_mm256_movemask_epi8(_mm256_or_si256(notPlain(first), notPlain(second))) != 0)
+                break;
+            step(first);
+            step(second);
+        }
+        for (; length - done >= 32; done += 32) {
+            const __m256i chars = load(done);
+            if (const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(notPlain(chars))); stops != 0) {
+                alignas(32) unsigned char bytes[32];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), decoded(chars));
+                return PassStop(bytes, static_cast<std::size_t>(std::countr_zero(stops)), in, length, skipBlanks, done,
+                                out);
+            }
+            step(chars);
+        }
+        return false;
+    };
+    while (blocks()) {
     }
-    for (; length - done >= 32; done += 32) {
-        const __m256i chars = load(done);
-        if (_mm256_movemask_epi8(notPlain(chars)) != 0)
-            break; // the scalar rules take this block
-        step(chars);
-    }
-    return done;
+    return {done, static_cast<std::size_t>(out - start)};
 }
 
-std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                bool skipBlanks) {
     if (!lookups.shiftsFit)
-        return 0;
+        return {0, 0};
     const __m256i exceptionChar = _mm256_set1_epi8(static_cast<char>(lookups.exceptionChar));
     if (lookups.exceptionSlotFree)
-        return DecodeSteps(in, length, out, lookups,
+        return DecodeSteps(in, length, out, lookups, skipBlanks,
                            TShiftBySlot{Broadcast(lookups.shiftBySlot.data()), exceptionChar});
-    return DecodeSteps(in, length, out, lookups,
+    return DecodeSteps(in, length, out, lookups, skipBlanks,
                        TShiftByBlend{Broadcast(lookups.shiftByHighNibble.data()), exceptionChar,
                                      _mm256_set1_epi8(static_cast<char>(lookups.exceptionShift))});
 }

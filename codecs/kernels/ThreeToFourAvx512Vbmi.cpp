@@ -3,6 +3,7 @@
 // any alphabet whole. Built with -mavx512f -mavx512bw -mavx512vbmi only.
 #include "codecs/kernels/X86Kernels.h"
 
+#include <bit>
 #include <immintrin.h>
 
 // GCC 12's VBMI intrinsics start from _mm512_undefined_epi32(), which -Wmaybe-uninitialized
@@ -59,25 +60,41 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
     return done;
 }
 
-std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                bool skipBlanks) {
     // Codes 0 to 127 in two 64-entry halves; bit 6 of a code picks the half.
     const __m512i lowHalf = _mm512_loadu_si512(lookups.plainValues.data());
     const __m512i highHalf = _mm512_loadu_si512(lookups.plainValues.data() + 64);
     const __m512i gather = _mm512_load_si512(kPermutes.gather);
-    std::size_t done = 0;
-    for (; length - done >= 64; done += 64, out += 48) {
-        const __m512i chars = _mm512_loadu_si512(in + done);
-        const __m512i values = _mm512_permutex2var_epi8(lowHalf, chars, highHalf);
-        // Top bit set: not plain (kNotPlain), or a code from 128 up, which the lookup folded down.
-        if (_mm512_movepi8_mask(_mm512_or_si512(values, chars)) != 0)
-            break; // the scalar rules take this block
+    // The 48 bytes of a block's 16 groups, then 16 of scratch.
+    const auto decoded = [&](__m512i values) {
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m512i words = _mm512_madd_epi16(_mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140)),
                                                 _mm512_set1_epi32(0x00011000));
-        // 48 bytes of data and 16 of scratch, all below out + 64, that is within what was consumed.
-        _mm512_storeu_si512(out, _mm512_permutexvar_epi8(gather, words));
+        return _mm512_permutexvar_epi8(gather, words);
+    };
+    unsigned char* const start = out;
+    std::size_t done = 0;
+    // Up to a stop; true when the decoding goes on after blanks there.
+    const auto blocks = [&] {
+        for (; length - done >= 64; done += 64, out += 48) {
+            const __m512i chars = _mm512_loadu_si512(in + done);
+            const __m512i values = _mm512_permutex2var_epi8(lowHalf, chars, highHalf);
+            // Top bit set: not plain (kNotPlain), or a code from 128 up, which the lookup folded down.
+            if (const __mmask64 stops = _mm512_movepi8_mask(_mm512_or_si512(values, chars)); stops != 0) {
+                alignas(64) unsigned char bytes[64];
+                _mm512_store_si512(bytes, decoded(values));
+                return PassStop(bytes, static_cast<std::size_t>(std::countr_zero(stops)), in, length, skipBlanks, done,
+                                out);
+            }
+            // All below out + 64, that is within what was read.
+            _mm512_storeu_si512(out, decoded(values));
+        }
+        return false;
+    };
+    while (blocks()) {
     }
-    return done;
+    return {done, static_cast<std::size_t>(out - start)};
 }
 
 } // namespace

@@ -8,8 +8,8 @@ namespace {
 std::size_t EncodeNothing(const unsigned char*, std::size_t, char*, const char*) {
     return 0;
 }
-std::size_t DecodeNothing(const char*, std::size_t, unsigned char*, const TDecodeLookups&) {
-    return 0;
+TDecoded DecodeNothing(const char*, std::size_t, unsigned char*, const TDecodeLookups&, bool) {
+    return {0, 0};
 }
 
 // Finds one shift per high nibble, allowing one character of the whole alphabet its own shift.

@@ -2,9 +2,10 @@
 #pragma once
 
 // Fast paths of the three-to-four engine (Base64, UUE, XXE), one set per instruction set. A kernel
-// only does the bulk of the work: it handles whole blocks of ordinary data and returns how far it
-// got. The scalar code in IdCoder3to4.cpp owns the tail, the validation and every special case, so
-// the rules live in one place.
+// only does the bulk of the work: it handles whole blocks of ordinary data (passing over the blanks
+// between groups, when the decoder skips them) and returns how far it got. The scalar code in
+// IdCoder3to4.cpp owns the tail, the validation and every special case, so the rules live in one
+// place.
 
 #include "codecs/kernels/KernelChoice.h"
 
@@ -17,6 +18,17 @@
 namespace ThreeToFourKernels {
 
 inline constexpr std::uint8_t kNotPlain = 0xFF;
+
+// What a decoder that skips blanks (Base64's) passes over: CR, LF, TAB and space.
+constexpr bool IsSkippedBlank(char c) {
+    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
+}
+
+// How far a kernel's decoding got: characters read from in, bytes written to out.
+struct TDecoded {
+    std::size_t read;
+    std::size_t written;
+};
 
 // Everything a decoder needs to look characters up, prepared once per alphabet and pad character.
 // A character is "plain" when the alphabet gives it a value and it is not the pad character: a
@@ -61,12 +73,16 @@ struct TKernel {
     // nothing beyond them. Reads nothing outside in[0, length). alphabet: the 64 characters.
     std::size_t (*encode)(const unsigned char* in, std::size_t length, char* out, const char* alphabet);
 
-    // Decodes whole blocks of plain characters from the front of in[0, length) and stops before the
-    // first block that holds anything else, or that the remaining length cannot fill. Returns the
-    // characters consumed (a multiple of 4, maybe 0) and writes 3 bytes per group to out. It may
-    // write scratch bytes past those, but never at or beyond out + (characters consumed): out may
-    // therefore be in itself, for decoding in place. Reads nothing outside in[0, length).
-    std::size_t (*decode)(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups);
+    // Decodes whole blocks of plain characters from the front of in[0, length), and of the first
+    // block that holds anything else the whole groups before that character, and stops there; or
+    // stops before a block that the remaining length cannot fill. With skipBlanks, blanks
+    // (IsSkippedBlank) where a group would start, such as the line breaks of mail text, are passed
+    // over and the decoding goes on after them. Writes 3 bytes per group to out (written is a
+    // multiple of 3, maybe 0). It may write scratch bytes past those, but never at or beyond
+    // out + read: out may therefore be in itself, for decoding in place. Reads nothing outside
+    // in[0, length).
+    TDecoded (*decode)(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                       bool skipBlanks);
 };
 
 // Does no bulk work: the scalar code then decodes and encodes everything.

@@ -3,6 +3,8 @@
 #include "codecs/kernels/Base64RunOffsets.h"
 #include "codecs/kernels/X86Kernels.h"
 
+#include <bit>
+#include <cstdint>
 #include <tmmintrin.h>
 
 namespace ThreeToFourKernels {
@@ -109,8 +111,8 @@ struct TShiftByBlend {
 };
 
 template <class ShiftOf>
-std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
-                        const ShiftOf& shiftOf) {
+TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                     bool skipBlanks, const ShiftOf& shiftOf) {
     const __m128i rows = Load(lookups.lowNibbleRows.data());
     const __m128i bits = Load(lookups.highNibbleBit.data());
     const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -121,44 +123,59 @@ std::size_t DecodeSteps(const char* in, std::size_t length, unsigned char* out, 
         const __m128i plain = _mm_and_si128(_mm_shuffle_epi8(rows, chars), _mm_shuffle_epi8(bits, highNibbles(chars)));
         return _mm_cmpeq_epi8(plain, _mm_setzero_si128());
     };
-    const auto step = [&](__m128i chars) {
+    // The 12 bytes of a block's 4 groups, then 4 of scratch.
+    const auto decoded = [&](__m128i chars) {
         const __m128i values = _mm_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m128i words =
             _mm_madd_epi16(_mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
-        const __m128i bytes =
-            _mm_shuffle_epi8(words, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
-        // 12 bytes of data and 4 of scratch, all below out + 16, that is within what was consumed.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        return _mm_shuffle_epi8(words, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+    };
+    const auto step = [&](__m128i chars) {
+        // All below out + 16, that is within what was read.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), decoded(chars));
         out += 12;
     };
+    unsigned char* const start = out;
     std::size_t done = 0;
-    // Two blocks to a turn, checked together with one branch; a turn with a block that is not all
-    // plain is left to the single steps below, which stop at that block. (More blocks to a turn run
-    // out of registers.)
-    for (; length - done >= 32; done += 32) {
-        const __m128i first = Load(in + done), second = Load(in + done + 16);
-        if (_mm_movemask_epi8(_mm_or_si128(notPlain(first), notPlain(second))) != 0)
-            break;
-        step(first);
-        step(second);
+    // Up to a stop; true when the decoding goes on after blanks there.
+    const auto blocks = [&] {
+        // Two blocks to a turn, checked together with one branch; a turn with a block that is not
+        // all plain is left to the single steps below, which stop in that block. (More blocks to a
+        // turn run out of registers.)
+        for (; length - done >= 32; done += 32) {
+            const __m128i first = Load(in + done), second = Load(in + done + 16);
+            if (_mm_movemask_epi8(_mm_or_si128(notPlain(first), notPlain(second))) != 0)
+                break;
+            step(first);
+            step(second);
+        }
+        for (; length - done >= 16; done += 16) {
+            const __m128i chars = Load(in + done);
+            if (const auto stops = static_cast<std::uint32_t>(_mm_movemask_epi8(notPlain(chars))); stops != 0) {
+                alignas(16) unsigned char bytes[16];
+                _mm_store_si128(reinterpret_cast<__m128i*>(bytes), decoded(chars));
+                return PassStop(bytes, static_cast<std::size_t>(std::countr_zero(stops)), in, length, skipBlanks, done,
+                                out);
+            }
+            step(chars);
+        }
+        return false;
+    };
+    while (blocks()) {
     }
-    for (; length - done >= 16; done += 16) {
-        const __m128i chars = Load(in + done);
-        if (_mm_movemask_epi8(notPlain(chars)) != 0)
-            break; // the scalar rules take this block
-        step(chars);
-    }
-    return done;
+    return {done, static_cast<std::size_t>(out - start)};
 }
 
-std::size_t Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups) {
+TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                bool skipBlanks) {
     if (!lookups.shiftsFit)
-        return 0;
+        return {0, 0};
     const __m128i exceptionChar = _mm_set1_epi8(static_cast<char>(lookups.exceptionChar));
     if (lookups.exceptionSlotFree)
-        return DecodeSteps(in, length, out, lookups, TShiftBySlot{Load(lookups.shiftBySlot.data()), exceptionChar});
-    return DecodeSteps(in, length, out, lookups,
+        return DecodeSteps(in, length, out, lookups, skipBlanks,
+                           TShiftBySlot{Load(lookups.shiftBySlot.data()), exceptionChar});
+    return DecodeSteps(in, length, out, lookups, skipBlanks,
                        TShiftByBlend{Load(lookups.shiftByHighNibble.data()), exceptionChar,
                                      _mm_set1_epi8(static_cast<char>(lookups.exceptionShift))});
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
 namespace ThreeToFourKernels {
@@ -13,6 +14,30 @@ namespace ThreeToFourKernels {
 const TKernel& Ssse3Kernel();
 const TKernel& Avx2Kernel();
 const TKernel& Avx512VbmiKernel();
+
+// Where a character that is not plain stopped a decoding kernel, plainChars characters into the
+// block at in + read, whose decoded bytes are in `bytes` (with a byte at least after the last whole
+// group's): puts the bytes of the whole groups before that character at out and moves read and out
+// past them. Then, with skipBlanks, if that character starts a group and is a blank, passes over the
+// blanks there, and returns true when characters are left after them: the kernel goes on with those.
+// Static, so that each kernel's file builds its own copy with its own instructions, inside its loops
+// (a call there would make them keep their constants in memory).
+static inline bool PassStop(const unsigned char* bytes, std::size_t plainChars, const char* in, std::size_t length,
+                            bool skipBlanks, std::size_t& read, unsigned char*& out) {
+    const std::size_t groups = plainChars / 4;
+    // Four bytes a group, its three and one that the next group overwrites or that stays as
+    // scratch: below out + (characters read), since read moves on by four per group.
+    for (std::size_t group = 0; group < groups; ++group)
+        std::memcpy(out + 3 * group, bytes + 3 * group, 4);
+    out += groups * 3;
+    read += groups * 4;
+    // in[read] is the stopping character when it starts a group, and a plain one otherwise.
+    if (!skipBlanks || !IsSkippedBlank(in[read]))
+        return false;
+    while (read < length && IsSkippedBlank(in[read]))
+        ++read;
+    return read < length;
+}
 
 } // namespace ThreeToFourKernels
 

@@ -160,8 +160,10 @@ TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
         for (std::size_t offset = 0; offset < kOffsets; ++offset) {
             for (std::size_t length = 0; length <= kMaxLength; ++length) {
                 std::fill(out.begin(), out.end(), static_cast<unsigned char>(kGuard));
-                const std::size_t consumed = Kernel().decode(text.data() + offset, length, out.data(), lookups);
+                const auto [consumed, written] =
+                    Kernel().decode(text.data() + offset, length, out.data(), lookups, false);
                 ASSERT_EQ(consumed % 4, 0u);
+                ASSERT_EQ(written, consumed / 4 * 3);
                 ASSERT_LE(consumed, length);
                 if (kernelWorks) {
                     ASSERT_GE(consumed + 128, length) << "the kernel must do the bulk of the work";
@@ -178,7 +180,9 @@ TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
     }
 }
 
-TEST_P(KernelTest, StopsBeforeTheBlockOfAnyCharacterThatIsNotPlain) {
+// Up to the group of the character, and no further: the groups before it, in its block, too (the
+// ends of the lines of mail text), when the block fits in the text.
+TEST_P(KernelTest, StopsAtTheGroupOfAnyCharacterThatIsNotPlain) {
     const TAlphabet& mime = Alphabets()[0];
     const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
     std::mt19937 random(3);
@@ -189,8 +193,63 @@ TEST_P(KernelTest, StopsBeforeTheBlockOfAnyCharacterThatIsNotPlain) {
     for (std::size_t at = 0; at < clean.size(); ++at) {
         std::string text = clean;
         text[at] = intruders[at % std::size(intruders)];
-        const std::size_t consumed = Kernel().decode(text.data(), text.size(), out.data(), lookups);
+        const std::size_t consumed = Kernel().decode(text.data(), text.size(), out.data(), lookups, false).read;
         ASSERT_LE(consumed, at) << "went past code " << int(static_cast<unsigned char>(text[at])) << " at " << at;
+        if (!IsScalar() && at + 64 <= text.size()) {
+            ASSERT_EQ(consumed, at / 4 * 4)
+                << "stopped short of code " << int(static_cast<unsigned char>(text[at])) << " at " << at;
+            const std::string decoded(reinterpret_cast<const char*>(out.data()), consumed / 4 * 3);
+            ASSERT_EQ(ReferenceEncode(decoded, mime.chars), text.substr(0, consumed)) << "at " << at;
+        }
+    }
+}
+
+// Asked to skip blanks, a kernel passes over those that stand where a group starts (line breaks
+// of every kind, runs of them, at every place in a block) and goes on; it stops at a blank inside
+// a group, and at anything else that is not plain. Never writes at or past what it has read.
+TEST_P(KernelTest, PassesOverBlanksBetweenGroupsWhenAsked) {
+    const TAlphabet& mime = Alphabets()[0];
+    const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    std::mt19937 random(10);
+    const std::string breaks[] = {"\r\n", "\n", " ", "\t", "\r\n\r\n", "  \t\r\n"};
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = RandomBytes(random, 3 * (50 + random() % 300));
+        const std::string clean = ReferenceEncode(bytes, mime.chars);
+        // Lines of whole groups, as mail text has them, of a length this round picks.
+        const std::size_t line = 4 * (1 + random() % 24);
+        const std::string& lineBreak = breaks[random() % std::size(breaks)];
+        std::string text;
+        for (std::size_t at = 0; at < clean.size(); at += line)
+            text += clean.substr(at, line) + lineBreak;
+        // Sometimes a pad, or a blank inside a group, where the kernel must stop.
+        std::size_t stop = text.size();
+        if (round % 3 == 1) {
+            stop = random() % text.size();
+            const char intruder = round % 2 == 0 ? '=' : ' ';
+            text.insert(stop, 1, intruder);
+            const auto before = std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(stop),
+                                              [](char c) { return !IsSkippedBlank(c); });
+            if (intruder == ' ' && before % 4 == 0)
+                stop = text.size(); // where a group starts: a blank like the others
+        }
+        std::vector<unsigned char> out(text.size() + 64, static_cast<unsigned char>(kGuard));
+        const auto [read, written] = Kernel().decode(text.data(), text.size(), out.data(), lookups, true);
+        ASSERT_LE(read, stop);
+        ASSERT_EQ(written % 3, 0u);
+        std::string plain = text.substr(0, read);
+        std::erase_if(plain, IsSkippedBlank);
+        ASSERT_EQ(plain.size() / 4 * 3, written) << "round " << round;
+        ASSERT_EQ(ReferenceEncode(std::string(reinterpret_cast<const char*>(out.data()), written), mime.chars), plain)
+            << "round " << round;
+        ASSERT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(read), out.end(),
+                                [](unsigned char c) { return c == static_cast<unsigned char>(kGuard); }))
+            << "wrote at or past what it read, round " << round;
+        if (!IsScalar() && stop == text.size()) {
+            ASSERT_GE(read + 128, text.size()) << "the kernel must do the bulk of the work, round " << round;
+        }
+        // Not asked, it stops at the first blank.
+        ASSERT_LE(Kernel().decode(text.data(), text.size(), out.data(), lookups, false).read,
+                  text.find_first_of(" \t\r\n"));
     }
 }
 
@@ -212,7 +271,7 @@ std::string Outcome(TIdDecoder& decoder, const std::string& text) {
     try {
         return "ok:" + decoder.DecodeText(text);
     } catch (const EIdException& e) {
-        return "raised:" + e.Message();
+        return "raised:" + e.Message() + " at " + std::to_string(e.Offset()) + "+" + std::to_string(e.Length());
     }
 }
 
@@ -292,7 +351,8 @@ TEST_P(CoderThroughKernelTest, CorruptedCharacterIsRejectedAtEveryPosition) {
         for (const char bad : {'!', '\0', '\x80', '\xC1', '\xFF', '-'}) {
             std::string broken = encoded;
             broken[at] = bad;
-            ASSERT_EQ(Outcome(decoder, broken), "raised:Invalid character in DecodeToStream.") << "position " << at;
+            ASSERT_EQ(Outcome(decoder, broken),
+                      "raised:Invalid character in DecodeToStream. at " + std::to_string(at) + "+1");
         }
     }
 }
@@ -330,8 +390,22 @@ TEST_P(CoderThroughKernelTest, LineBrokenMimeTextDecodes) {
     for (std::size_t at = 0; at < encoded.size(); at += 76)
         lines += encoded.substr(at, 76) + "\r\n";
     EXPECT_EQ(decoder.DecodeText(lines), bytes);
+    // A stray character on the first, a middle and the last of a line's places, and around its
+    // break, is placed where it stands.
+    for (const std::size_t at : {78u * 100, 78u * 100 + 37, 78u * 100 + 72, 78u * 100 + 75, 78u * 101 - 1}) {
+        std::string broken = lines;
+        broken[at] = '!';
+        // In place of the line feed it makes the count uneven, which is told first, on the last group.
+        const std::string expected =
+            lines[at] == '\n'
+                ? "raised:Uneven size in DecodeToStream. at " + std::to_string(broken.find_last_not_of("\r\n")) + "+1"
+                : "raised:Invalid character in DecodeToStream. at " + std::to_string(at) + "+1";
+        EXPECT_EQ(Outcome(decoder, broken), expected);
+        EXPECT_EQ(Scalar([&] { return Outcome(decoder, broken); }), expected);
+    }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2), 'Q');
-    EXPECT_EQ(Outcome(decoder, lines), "raised:Uneven size in DecodeToStream.");
+    EXPECT_EQ(Outcome(decoder, lines),
+              "raised:Uneven size in DecodeToStream. at " + std::to_string(lines.find_last_not_of("\r\n")) + "+1");
 }
 
 TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
