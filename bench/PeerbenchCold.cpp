@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
     std::vector<std::uint64_t> other((std::size_t{256} << 20) / sizeof(std::uint64_t), 1);
     const auto& kernel = Base64Kernels::ActiveKernel();
     const std::string family = std::getenv("VODUVI_KERNEL") ? std::getenv("VODUVI_KERNEL") : "";
-    const int flags = family == "avx512" ? BASE64_FORCE_AVX512
-                      : family == "avx2" ? BASE64_FORCE_AVX2
-                      : family == "ssse3" ? BASE64_FORCE_SSSE3
+    const int flags = family == "avx512"   ? BASE64_FORCE_AVX512
+                      : family == "avx2"   ? BASE64_FORCE_AVX2
+                      : family == "ssse3"  ? BASE64_FORCE_SSSE3
                       : family == "scalar" ? BASE64_FORCE_PLAIN
                                            : 0;
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -65,11 +65,18 @@ int main(int argc, char** argv) {
         {"memcpy", [&] { std::memcpy(copy.data(), text.data(), size); }},
         {"encode ours EncodeText", [&] { held = encoder.EncodeText(text); }},
         {"encode ours kernel", [&] { kernel.encode(plain, size - size % 3, chars.data(), kAlphabet); }},
-        {"encode aklomp", [&] { std::size_t length = 0; base64_encode(text.data(), size, chars.data(), &length, flags); }},
+        {"encode aklomp",
+         [&] {
+             std::size_t length = 0;
+             base64_encode(text.data(), size, chars.data(), &length, flags);
+         }},
         {"encode simdutf", [&] { simdutf::binary_to_base64(text.data(), size, chars.data()); }},
         {"decode ours DecodeText", [&] { held = decoder.DecodeText(std::move(input)); }, [&] { input = base64; }},
         {"decode aklomp",
-         [&] { std::size_t length = 0; base64_decode(base64.data(), base64.size(), bytes.data(), &length, flags); }},
+         [&] {
+             std::size_t length = 0;
+             base64_decode(base64.data(), base64.size(), bytes.data(), &length, flags);
+         }},
         {"decode simdutf", [&] { (void)simdutf::base64_to_binary(base64.data(), base64.size(), bytes.data()); }},
     };
     if (decoder.DecodeText(std::string(base64)) != text ||
@@ -78,23 +85,23 @@ int main(int argc, char** argv) {
         std::puts("the coders differ");
         return 1;
     }
-    std::uint64_t sum = 0;
+    volatile std::uint64_t scrubbed = 0; // kept, so that the reads that cool the cache stay
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t place = 0; place < rows.size(); ++place) {
             TRow& row = rows[(place + static_cast<std::size_t>(round)) % rows.size()];
             row.prepare();
+            std::uint64_t sum = 0;
             for (std::size_t at = 0; at < other.size(); at += 8) // a word per cache line
                 sum += other[at];
+            scrubbed = sum;
             const auto start = std::chrono::steady_clock::now();
             row.run();
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             row.gigabytesPerSecond.push_back(static_cast<double>(size) / took.count() / 1e9);
         }
     }
-    std::printf("kernel in use: %s; simdutf implementation: %s; %zu MiB, %d rounds%s\n",
-                std::string(kernel.name).c_str(),
-                std::string(simdutf::get_active_implementation()->name()).c_str(), size >> 20, rounds,
-                sum == 0 ? " " : "");
+    std::printf("kernel in use: %s; simdutf implementation: %s; %zu MiB, %d rounds\n", std::string(kernel.name).c_str(),
+                std::string(simdutf::get_active_implementation()->name()).c_str(), size >> 20, rounds);
     for (const TRow& row : rows)
         std::printf("%-26s best %6.2f  median %6.2f GB/s\n", row.name,
                     *std::max_element(row.gigabytesPerSecond.begin(), row.gigabytesPerSecond.end()),
