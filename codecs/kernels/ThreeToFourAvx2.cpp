@@ -157,25 +157,35 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
     };
     unsigned char* const start = out;
     std::size_t done = 0;
+    const auto lanes = [](__m256i notPlainLanes) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(notPlainLanes));
+    };
+    // The block at done, whose lanes `stops` are not plain.
+    const auto stopIn = [&](__m256i chars, std::uint32_t stops) {
+        alignas(32) unsigned char bytes[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), decoded(chars));
+        return PassStop(bytes, static_cast<std::size_t>(std::countr_zero(stops)), in, length, skipBlanks, done, out);
+    };
     // Up to a stop; true when the decoding goes on after blanks there.
     const auto blocks = [&] {
-        // Two blocks to a turn, checked together with one branch; a turn with a block that is not
-        // all plain is left to the single steps below, which stop in that block.
+        // Two blocks to a turn, checked together with one branch.
         for (; length - done >= 64; done += 64) {
             const __m256i first = load(done), second = load(done + 32);
-            if (_mm256_movemask_epi8(_mm256_or_si256(notPlain(first), notPlain(second))) != 0)
-                break;
+            const __m256i firstStops = notPlain(first), secondStops = notPlain(second);
+            if (lanes(_mm256_or_si256(firstStops, secondStops)) != 0) {
+                if (const std::uint32_t stops = lanes(firstStops); stops != 0)
+                    return stopIn(first, stops);
+                step(first);
+                done += 32;
+                return stopIn(second, lanes(secondStops));
+            }
             step(first);
             step(second);
         }
         for (; length - done >= 32; done += 32) {
             const __m256i chars = load(done);
-            if (const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(notPlain(chars))); stops != 0) {
-                alignas(32) unsigned char bytes[32];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), decoded(chars));
-                return PassStop(bytes, static_cast<std::size_t>(std::countr_zero(stops)), in, length, skipBlanks, done,
-                                out);
-            }
+            if (const std::uint32_t stops = lanes(notPlain(chars)); stops != 0)
+                return stopIn(chars, stops);
             step(chars);
         }
         return false;
