@@ -6,6 +6,7 @@
 #include "app/dialogs/Unit4.h"
 #include "core/TextFiles.h"
 #include "ui/Application.h"
+#include "ui/TextFileReading.h"
 
 #include <QStringList>
 
@@ -19,7 +20,9 @@ std::string FileSystemPath(const QString& path) {
 } // namespace
 
 void TForm1::LoadIntoFieldONE(const QString& path) {
-    FieldONE->SetText(LoadTextFile(FileSystemPath(path)));
+    // A FIFO or a device is waited on with the window answering; giving up (Esc) changes nothing.
+    if (const auto text = ReadTextFileWhileAnswering(this, FileSystemPath(path), TMemo::Capacity()))
+        FieldONE->SetText(*text);
 }
 
 void TForm1::SaveFieldAs(const TMemo* field, TSaveDialog* dialog) {

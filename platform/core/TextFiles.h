@@ -22,11 +22,6 @@ public:
 // have no lone line break come back as they are, without a copy (texts may be many megabytes).
 std::string ToCrLfLineBreaks(std::string bytes);
 
-// Every byte of the file, line breaks as CR LF. Paths are file-system bytes (UTF-8 on Linux); the
-// same bytes appear in the messages. Raises EFOpenError when the file cannot be opened (a
-// directory included), EReadError ("Stream read error") when reading stops short.
-std::string LoadTextFile(const std::string& path);
-
 // Writes text byte for byte, adding nothing, over any file of that name, so that a failure never
 // leaves a damaged file:
 // - A new file, or one whose owner, group, permissions and extended attributes a new file can take,

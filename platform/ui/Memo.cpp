@@ -25,12 +25,15 @@ TMemo::TMemo(QWidget* parent, const QString& name)
     });
 }
 
+std::size_t TMemo::Capacity() {
+    return WrapLayout::maxTextSize;
+}
+
 const std::string& TMemo::Text() const {
     return m_view->text();
 }
 
 void TMemo::SetText(const std::string& text) {
-    // A text with a NUL never equals the field's, so it is assigned (and reported) every time.
     if (m_view->setText(text))
         FireDirect(OnChange, this);
 }

@@ -18,7 +18,7 @@ class TPopupMenu;
 // - Text() gives the whole content, lines joined by CR LF (Enter inserts CR LF); a lone CR or LF
 //   that was assigned reads back as it was.
 // - SetText() does nothing when the text equals the present one byte for byte; otherwise the
-//   field takes it up to its first NUL and OnChange runs once.
+//   field takes all of it (a NUL too: it shows as a stand-in) and OnChange runs once.
 // - Clear() empties the field without running OnChange.
 // - Every edit by the user (typing, deleting, cutting, pasting, undoing) runs OnChange once,
 //   after the change; so do the edit operations below when they change the text.
@@ -31,6 +31,9 @@ class TPopupMenu;
 class TMemo : public QWidget {
 public:
     TMemo(QWidget* parent, const QString& name);
+
+    // The most bytes a field holds (its lines are counted in 32-bit offsets): about 4 GiB.
+    static std::size_t Capacity();
 
     // The whole text, without copying.
     const std::string& Text() const;

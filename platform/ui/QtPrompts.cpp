@@ -57,15 +57,18 @@ MessageResult FromQt(int button) {
     }
 }
 
-// A name typed without an extension gets the dialog's default extension, as the dialogs did.
-QString WithDefaultExtension(const QString& path, QString defaultExt) {
+} // namespace
+
+QString WithDefaultExtension(const QString& path, const FileDialogRequest& request) {
+    QString defaultExt = request.defaultExt;
     defaultExt.remove(0, defaultExt.lastIndexOf(QLatin1Char('.')) + 1);
     if (defaultExt.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
+    // A file that is there under the very name typed is the one meant (README, Makefile).
+    if (request.kind == FileDialogKind::Open && QFileInfo::exists(path))
+        return path;
     return path + QLatin1Char('.') + defaultExt;
 }
-
-} // namespace
 
 Prompts& ActivePrompts() {
     return g_installed ? *g_installed : RealPrompts();
@@ -106,5 +109,5 @@ std::optional<QString> QtPrompts::ChooseFile(QWidget* owner, const FileDialogReq
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return WithDefaultExtension(dialog.selectedFiles().constFirst(), request.defaultExt);
+    return WithDefaultExtension(dialog.selectedFiles().constFirst(), request);
 }

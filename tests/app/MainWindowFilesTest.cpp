@@ -12,12 +12,14 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <csignal>
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,16 +94,16 @@ private slots:
                                      << "one\r\ntwo\r\n"s;
         QTest::newRow("lone CR and LF come back as CR LF") << "a\rb\nc\r\n\n\rd\r"s
                                                            << "a\r\nb\r\nc\r\n\r\n\r\nd\r\n"s;
-        QTest::newRow("every non-NUL byte") <<
+        QTest::newRow("every byte, NUL included") <<
             [] {
                 std::string all;
-                for (int b = 1; b < 256; ++b)
+                for (int b = 0; b < 256; ++b)
                     all += static_cast<char>(b);
                 return all;
             }() <<
             [] {
                 std::string all;
-                for (int b = 1; b < 256; ++b)
+                for (int b = 0; b < 256; ++b)
                     all += b == '\r' || b == '\n' ? "\r\n"s : std::string(1, static_cast<char>(b));
                 return all;
             }();
@@ -135,12 +137,12 @@ private slots:
     void loadedBytes_data() {
         QTest::addColumn<std::string>("file");
         QTest::addColumn<std::string>("shown");
-        QTest::newRow("a NUL ends what the field shows") << "ab\ncd\0ef\ngh"s
-                                                         << "ab\r\ncd"s;
+        QTest::newRow("a NUL is a byte like any other") << "ab\ncd\0ef\ngh"s
+                                                        << "ab\r\ncd\0ef\r\ngh"s;
         QTest::newRow("a byte-order mark shows as characters") << "\xEF\xBB\xBFhi"s
                                                                << "\xEF\xBB\xBFhi"s;
         QTest::newRow("binary, NUL first") << "\0\x01\xFF"s
-                                           << ""s;
+                                           << "\0\x01\xFF"s;
     }
     void loadedBytes() {
         QFETCH(std::string, file);
@@ -184,8 +186,8 @@ private slots:
 
     void loadingEqualTextRunsNoHandler() {
         const QString path = m_dir->filePath(QStringLiteral("same.txt"));
-        WriteBytes(path, "line\nnext");
-        Form1->FieldONE->SetText("line\r\nnext");
+        WriteBytes(path, "line\n\0next"s);
+        Form1->FieldONE->SetText("line\r\n\0next"s);
         m_upperChanges = 0;
         m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
         PressOnUpperField(Qt::Key_O);
@@ -247,6 +249,56 @@ private slots:
         PressOnUpperField(Qt::Key_O);
         QCOMPARE(Form1->FieldONE->Text(), "kept"s);
         QCOMPARE(m_upperChanges, 0);
+    }
+
+    // A FIFO is opened without waiting for a writer, and waited on with the window alive: what is
+    // written comes in whole; Esc or closing the window gives up and changes nothing; the user's
+    // other input meanwhile is set aside (no edit, no command runs in the middle of the opening).
+    void aFifoIsWaitedOnWithTheWindowAnswering_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<std::string>("field");
+        QTest::newRow("a writer sends a text") << "write"
+                                               << "from\r\na FIFO\0!"s;
+        QTest::newRow("Esc gives up") << "escape"
+                                      << "before"s;
+        QTest::newRow("closing the window gives up") << "close"
+                                                     << "before"s;
+    }
+    void aFifoIsWaitedOnWithTheWindowAnswering() {
+        QFETCH(QString, ending);
+        QFETCH(std::string, field);
+        const QString path = m_dir->filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        TForm1& f = *Form1;
+        f.FieldONE->SetText("before");
+        m_upperChanges = 0;
+        bool waited = false;
+        // Runs inside the wait, once the FIFO is open for reading.
+        QTimer::singleShot(0, &f, [&] {
+            waited = true;
+            QTest::keyClicks(f.FieldONE, QStringLiteral("typed"));
+            QTest::keyClick(f.FieldONE, Qt::Key_A, Qt::ControlModifier);
+            QTest::mouseClick(f.But, Qt::LeftButton);
+            if (ending == u"write") {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                QVERIFY(fd >= 0);
+                const std::string text = "from\na FIFO\0!"s;
+                QCOMPARE(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+                ::close(fd);
+            } else if (ending == u"escape") {
+                QTest::keyClick(f.FieldONE, Qt::Key_Escape);
+            } else {
+                f.close();
+            }
+        });
+        m_windows->prompts().ExpectFileDialog(FileDialogKind::Open, path);
+        PressOnUpperField(Qt::Key_O);
+        QVERIFY(waited);
+        QCOMPARE(f.FieldONE->Text(), field);
+        QCOMPARE(m_upperChanges, field == "before" ? 0 : 1);
+        QCOMPARE(f.FieldTWO->Text(), ""s);
+        QCOMPARE(f.isVisible(), ending != u"close");
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void openWithoutPermission() {

@@ -220,7 +220,7 @@ private slots:
         f.FieldONE->SetText(input);
         QTest::mouseClick(f.But, Qt::LeftButton);
         const std::string expected = convert(input);
-        QCOMPARE(f.FieldTWO->Text(), expected.substr(0, expected.find('\0')));
+        QCOMPARE(f.FieldTWO->Text(), expected);
         QCOMPARE(f.RB->Checked(), !expected.empty());
         QCOMPARE(f.ToolButton4->isEnabled(), !expected.empty());
     }
@@ -269,15 +269,32 @@ private slots:
         QCOMPARE(m_lowerChanges, 1);
     }
 
-    // The part before a NUL is shown; it never equals the whole result, so every press assigns.
-    void resultWithNulShowsThePartBeforeIt() {
+    // A decoded NUL is a byte like any other: the whole result shows, and a second press finds it
+    // equal and assigns nothing.
+    void resultWithNulIsKeptWhole_data() {
+        QTest::addColumn<std::string>("encoded");
+        QTest::addColumn<std::string>("decoded");
+        QTest::newRow("NUL first") << "AGFiYw=="s
+                                   << "\0abc"s;
+        QTest::newRow("NUL inside") << "YWIAY2Q="s
+                                    << "ab\0cd"s;
+        QTest::newRow("NUL last") << "YWIA"s
+                                  << "ab\0"s;
+        QTest::newRow("only NULs") << "AAAA"s
+                                   << "\0\0\0"s;
+    }
+    void resultWithNulIsKeptWhole() {
+        QFETCH(std::string, encoded);
+        QFETCH(std::string, decoded);
         TForm1& f = *Form1;
         MainWindowFixture::ClickMethod(f.RadioButton5);
-        f.FieldONE->SetText("YQBi"); // "a", NUL, "b"
+        f.FieldONE->SetText(encoded);
         QTest::mouseClick(f.But, Qt::LeftButton);
         QTest::mouseClick(f.But, Qt::LeftButton);
-        QCOMPARE(f.FieldTWO->Text(), "a"s);
-        QCOMPARE(m_lowerChanges, 2);
+        QCOMPARE(f.FieldTWO->Text(), decoded);
+        QCOMPARE(m_lowerChanges, 1);
+        QVERIFY(f.RB->Checked());
+        QVERIFY(f.ToolButton4->isEnabled());
     }
 
     void anUnknownMethodCodeOnlyChecksTheFlag() {

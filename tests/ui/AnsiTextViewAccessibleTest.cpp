@@ -66,6 +66,19 @@ private slots:
         QCOMPARE(text->textAfterOffset(7, QAccessible::CharBoundary, &start, &end), QString());
     }
 
+    // The accessibility bus cannot carry a NUL in a string: it is read as the symbol for null, one
+    // character in its place, so the offsets after it still agree.
+    void readsNulAsTheSymbolForNull() {
+        m_view->setText("a\0b\0"s);
+        QAccessibleTextInterface* text = m_accessible->textInterface();
+        QCOMPARE(text->characterCount(), 4);
+        QCOMPARE(m_accessible->text(QAccessible::Value), u"a\u2400b\u2400"_qs);
+        QCOMPARE(text->text(1, 3), u"\u2400b"_qs);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(3, QAccessible::CharBoundary, &start, &end), u"\u2400"_qs);
+        QCOMPARE(std::pair(start, end), std::pair(3, 4));
+    }
+
     void readsTheBytesInTheCodePageChosenSince() {
         m_view->setText("\xF0\xD2\xC9\xD7\xC5\xD4");
         m_view->setCodePage(AnsiCodePage::Load("KOI8-R"));
@@ -158,7 +171,7 @@ private slots:
                                               "bc");
         QTest::newRow("insert: line breaks become CR LF")
             << "insert" << 3 << 3 << u"\nx\ry\r\n"_qs << QByteArray("abc\r\nx\r\ny\r\n");
-        QTest::newRow("insert: NUL ends the text") << "insert" << 0 << 0 << u"x\0y"_qs << QByteArray("xabc");
+        QTest::newRow("insert: NUL is kept") << "insert" << 0 << 0 << u"x\0y"_qs << QByteArray("x\0yabc", 6);
         QTest::newRow("insert: outside the code page") << "insert" << 0 << 0 << u"é"_qs << QByteArray("?abc");
         QTest::newRow("delete") << "delete" << 0 << 2 << QString() << QByteArray("c");
         QTest::newRow("replace") << "replace" << 1 << 3 << u"ZZZ"_qs << QByteArray("aZZZ");

@@ -33,7 +33,7 @@ private slots:
     void everyUserEditEmitsOnce();
     void undoRevertsTheLastEditAndRedoesIt();
     void copyCutAndPasteThroughTheClipboard();
-    void pastedLineBreaksBecomeCrLfAndNulEndsThePaste();
+    void pastedLineBreaksBecomeCrLfAndNulStays();
     void keyboardSelection();
     void mouseSelectionAndDoubleClick();
     void ctrlLettersAreLeftToTheWindow();
@@ -85,8 +85,8 @@ void AnsiTextViewTest::setTextKeepsEveryByte_data() {
     QTest::newRow("lone LF") << QByteArray("a\nb") << QByteArray("a\nb");
     QTest::newRow("CR LF and mixed") << QByteArray("a\r\nb\n\r\rc\r") << QByteArray("a\r\nb\n\r\rc\r");
     QTest::newRow("bytes 0x80 to 0xFF") << QByteArray::fromStdString(high) << QByteArray::fromStdString(high);
-    QTest::newRow("ends at the first NUL") << QByteArray("ab\0cd\0e", 7) << QByteArray("ab");
-    QTest::newRow("NUL first") << QByteArray("\0ab", 3) << QByteArray("");
+    QTest::newRow("NULs kept") << QByteArray("ab\0cd\0e", 7) << QByteArray("ab\0cd\0e", 7);
+    QTest::newRow("NUL first") << QByteArray("\0ab", 3) << QByteArray("\0ab", 3);
 }
 
 void AnsiTextViewTest::setTextKeepsEveryByte() {
@@ -103,10 +103,10 @@ void AnsiTextViewTest::setTextEqualChangesNothing() {
     QVERIFY(!m_view->setText("same"));
     QCOMPARE(m_view->selectionStart(), 1u);
     QCOMPARE(m_view->selectionEnd(), 3u);
-    // A text with a NUL never equals the field's, so it is taken again.
+    // A text with a NUL is compared whole, like any other.
     QVERIFY(m_view->setText("same\0tail"s));
-    QCOMPARE(m_view->text(), "same"s);
-    QVERIFY(!m_view->setText(""s + "same"));
+    QVERIFY(!m_view->setText("same\0tail"s));
+    QVERIFY(m_view->setText("same"s));
 }
 
 void AnsiTextViewTest::setTextAndClearNeverEmit() {
@@ -233,14 +233,14 @@ void AnsiTextViewTest::copyCutAndPasteThroughTheClipboard() {
     QCOMPARE(m_view->text(), "\xC6?"s);
 }
 
-void AnsiTextViewTest::pastedLineBreaksBecomeCrLfAndNulEndsThePaste() {
+void AnsiTextViewTest::pastedLineBreaksBecomeCrLfAndNulStays() {
     QGuiApplication::clipboard()->setText("a\nb\rc\r\nd");
     m_view->paste();
     QCOMPARE(m_view->text(), "a\r\nb\r\nc\r\nd"s);
     m_view->clear();
     QGuiApplication::clipboard()->setText(QString::fromLatin1("ab\0cd", 5));
     m_view->paste();
-    QCOMPARE(m_view->text(), "ab"s);
+    QCOMPARE(m_view->text(), "ab\0cd"s);
 }
 
 void AnsiTextViewTest::keyboardSelection() {

@@ -57,9 +57,9 @@ private slots:
     void assignedTextReadsBack_data() {
         QTest::addColumn<std::string>("assigned");
         QTest::addColumn<std::string>("readBack");
-        std::string allButNul;
-        for (int b = 1; b < 256; ++b)
-            allButNul.push_back(static_cast<char>(b));
+        std::string everyByte;
+        for (int b = 0; b < 256; ++b)
+            everyByte.push_back(static_cast<char>(b));
         QTest::newRow("plain") << "abc"s
                                << "abc"s;
         QTest::newRow("CR LF") << "a\r\nb"s
@@ -72,11 +72,13 @@ private slots:
                                       << "\n\r\r\n\n\r"s;
         QTest::newRow("final CR LF") << "a\r\n"s
                                      << "a\r\n"s;
-        QTest::newRow("NUL cuts") << "ab\0cd"s
-                                  << "ab"s;
+        QTest::newRow("NUL inside") << "ab\0cd"s
+                                    << "ab\0cd"s;
         QTest::newRow("NUL first") << "\0ab"s
-                                   << ""s;
-        QTest::newRow("every byte but NUL") << allButNul << allButNul;
+                                   << "\0ab"s;
+        QTest::newRow("only a NUL") << "\0"s
+                                    << "\0"s;
+        QTest::newRow("every byte") << everyByte << everyByte;
         QTest::newRow("Windows-1251") << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s
                                       << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s;
     }
@@ -94,12 +96,66 @@ private slots:
         QCOMPARE(m_changes, 1);
     }
 
-    // The comparison is with the whole assigned text, so a text with a NUL is assigned every time.
-    void textWithNulIsAssignedAgain() {
+    void textWithNulIsComparedWhole() {
         m_memo->SetText("ab\0cd"s);
         m_memo->SetText("ab\0cd"s);
-        QCOMPARE(m_memo->Text(), "ab"s);
+        QCOMPARE(m_changes, 1);
+        m_memo->SetText("ab\0ce"s);
         QCOMPARE(m_changes, 2);
+    }
+
+    // A NUL is a byte like any other through every edit: it is one character to the caret, and
+    // the clipboard, undo and pasting keep it and what follows it.
+    void nulSurvivesEveryEdit_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<std::string>("result");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("type after it") << "type"
+                                       << "a\0bc"s << QString();
+        QTest::newRow("Backspace takes it alone") << "backspace"
+                                                  << "ab"s << QString();
+        QTest::newRow("cut and paste back") << "cut-paste"
+                                            << "a\0b"s << QString::fromLatin1("a\0b", 3);
+        QTest::newRow("copy") << "copy"
+                              << "a\0b"s << QString::fromLatin1("\0b", 2);
+        QTest::newRow("paste from another program") << "paste"
+                                                    << "\0x\r\ny\0a\0b"s << QString::fromLatin1("\0x\ny\0", 5);
+        QTest::newRow("undo a deletion") << "undo"
+                                         << "a\0b"s << QString();
+    }
+    void nulSurvivesEveryEdit() {
+        QFETCH(QString, edit);
+        QFETCH(std::string, result);
+        QFETCH(QString, clipboard);
+        m_memo->SetText("a\0b"s);
+        if (edit == u"type") {
+            m_memo->SelectBytes(3, 0);
+            QTest::keyClicks(m_memo.get(), QStringLiteral("c"));
+        } else if (edit == u"backspace") {
+            m_memo->SelectBytes(2, 0);
+            QTest::keyClick(m_memo.get(), Qt::Key_Backspace);
+        } else if (edit == u"cut-paste") {
+            m_memo->SelectAll();
+            m_memo->CutToClipboard();
+            QCOMPARE(m_memo->Text(), ""s);
+            m_memo->PasteFromClipboard();
+        } else if (edit == u"copy") {
+            m_memo->SelectBytes(1, 2);
+            QCOMPARE(m_memo->SelLength(), 2);
+            m_memo->CopyToClipboard();
+        } else if (edit == u"paste") {
+            QApplication::clipboard()->setText(clipboard);
+            m_memo->SelectBytes(0, 0);
+            m_memo->PasteFromClipboard();
+        } else if (edit == u"undo") {
+            m_memo->SelectBytes(1, 1);
+            m_memo->ClearSelection();
+            QCOMPARE(m_memo->Text(), "ab"s);
+            m_memo->Undo();
+        }
+        QCOMPARE(m_memo->Text(), result);
+        if (!clipboard.isNull())
+            QCOMPARE(QApplication::clipboard()->text(), clipboard);
     }
 
     void clearRunsNoHandler() {
@@ -199,10 +255,10 @@ private slots:
         QCOMPARE(m_memo->Text(), "a\rb\ncd"s);
     }
 
-    void pasteTurnsBreaksIntoCrLfAndStopsAtNul() {
-        QApplication::clipboard()->setText(QString::fromUtf8("x\ny\rz\r\nЯ中\0tail", 20));
+    void pasteTurnsBreaksIntoCrLfAndKeepsNul() {
+        QApplication::clipboard()->setText(QString::fromUtf8("x\ny\rz\r\nЯ中\0tail", 17));
         m_memo->PasteFromClipboard();
-        QCOMPARE(m_memo->Text(), "x\r\ny\r\nz\r\n\xDF?"s);
+        QCOMPARE(m_memo->Text(), "x\r\ny\r\nz\r\n\xDF?\0tail"s);
         QCOMPARE(m_changes, 1);
     }
 

@@ -77,7 +77,6 @@ AnsiTextView::AnsiTextView(const AnsiCodePage& codePage, QWidget* parent)
 bool AnsiTextView::setText(std::string_view bytes) {
     if (bytes == m_buffer.text())
         return false;
-    bytes = bytes.substr(0, bytes.find('\0'));
     if (bytes.size() > WrapLayout::maxTextSize)
         throw std::length_error("Text exceeds memo capacity");
     const QString removed = textForAccessibility(0, m_buffer.size());
@@ -185,7 +184,7 @@ void AnsiTextView::copy() const {
 void AnsiTextView::paste() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const auto* own = dynamic_cast<const ByteMimeData*>(clipboard->mimeData());
-    std::string bytes = prepareInsertion(own && own->chars() == m_chars ? bigCopy(own->bytes())
+    std::string bytes = ToCrLfLineBreaks(own && own->chars() == m_chars ? bigCopy(own->bytes())
                                                                         : m_chars.fromUnicode(clipboard->text()));
     if (!bytes.empty())
         userReplace(selectionStart(), selectionEnd() - selectionStart(), std::move(bytes),
@@ -210,13 +209,6 @@ std::size_t AnsiTextView::firstVisibleLine() const {
 
 // Editing
 
-std::string AnsiTextView::prepareInsertion(std::string bytes) {
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        bytes.resize(nul);
-    return ToCrLfLineBreaks(std::move(bytes));
-}
-
 void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind) {
     if (count == 0 && bytes.empty())
         return;
@@ -232,7 +224,7 @@ void AnsiTextView::userReplace(std::size_t pos, std::size_t count, std::string b
 void AnsiTextView::replaceAsUser(std::size_t start, std::size_t end, const QString& text) {
     start = std::min(start, m_buffer.size());
     end = std::clamp(end, start, m_buffer.size());
-    userReplace(start, end - start, prepareInsertion(m_chars.fromUnicode(text)), ByteEditBuffer::EditKind::Other);
+    userReplace(start, end - start, ToCrLfLineBreaks(m_chars.fromUnicode(text)), ByteEditBuffer::EditKind::Other);
 }
 
 void AnsiTextView::typeText(const QString& text) {
@@ -273,16 +265,19 @@ void AnsiTextView::applyFont() {
     // Tab stops every eight average characters, like a classic edit control.
     metrics.tabStop = toFixed(8 * fontMetrics.averageCharWidth());
     m_characterGlyphs.clear();
+    m_standInFont = m_rawFont;
+    m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
+    const QList<quint32> hex = m_standInFont.glyphIndexesForString(QString::fromLatin1(hexDigits));
+    const QList<QPointF> hexAdvances = m_standInFont.advancesForGlyphIndexes(hex);
+    m_hexAdvance = 0;
+    for (int digit = 0; digit < 16 && digit < hex.size(); ++digit) {
+        m_hexGlyphs[digit] = hex[digit];
+        m_hexAdvance = std::max(m_hexAdvance, toFixed(hexAdvances[digit].x()));
+    }
+    // A NUL has no glyph in any code page; it shows as a stand-in, so that it is seen and can be
+    // selected like any other byte.
+    metrics.advance[0] = standInAdvance();
     if (m_chars.encoding().isMultiByte()) {
-        m_standInFont = m_rawFont;
-        m_standInFont.setPixelSize(std::max(1.0, m_rawFont.pixelSize() * 0.7));
-        const QList<quint32> hex = m_standInFont.glyphIndexesForString(QString::fromLatin1(hexDigits));
-        const QList<QPointF> hexAdvances = m_standInFont.advancesForGlyphIndexes(hex);
-        m_hexAdvance = 0;
-        for (int digit = 0; digit < 16 && digit < hex.size(); ++digit) {
-            m_hexGlyphs[digit] = hex[digit];
-            m_hexAdvance = std::max(m_hexAdvance, toFixed(hexAdvances[digit].x()));
-        }
         metrics.encoding = m_chars.encoding();
         metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
     }
@@ -303,9 +298,13 @@ void AnsiTextView::applyFont() {
     relayout();
 }
 
+WrapLayout::Fixed AnsiTextView::standInAdvance() const {
+    return 2 * m_hexAdvance + standInPadding;
+}
+
 AnsiTextView::Glyph AnsiTextView::glyphOf(char32_t codePoint) const {
     if (FieldUtf8::isStandIn(codePoint))
-        return {0, 2 * m_hexAdvance + standInPadding};
+        return {0, standInAdvance()};
     const auto known = m_characterGlyphs.find(codePoint);
     if (known != m_characterGlyphs.end())
         return known->second;
@@ -455,6 +454,15 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
     std::vector<FallbackRun> fallbackRuns(m_fallbackFonts.size());
     WrapLayout::Fixed x = 0;
     qreal selectionLeft = -1, selectionRight = -1;
+    // A NUL, and a byte that makes no character, shows as a box with its two hex digits.
+    const auto addStandIn = [&](unsigned char byte, qreal left, bool selected) {
+        const qreal digitsLeft = left + toPixels(standInPadding) / 2;
+        (selected ? selectedHex : plainHex).append({m_hexGlyphs[byte >> 4], m_hexGlyphs[byte & 0xF]});
+        (selected ? selectedHexPositions : plainHexPositions)
+            .append({QPointF(digitsLeft, baseline), QPointF(digitsLeft + toPixels(m_hexAdvance), baseline)});
+        (selected ? selectedBoxes : plainBoxes)
+            .append(QRectF(left + 1, row.top() + 1, toPixels(x) + horizontalMargin - left - 3, row.height() - 3));
+    };
     for (std::size_t i = start; i < end;) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const qreal left = horizontalMargin + toPixels(x);
@@ -469,30 +477,29 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         }
         if (byte == '\t')
             continue;
+        if (byte == 0) {
+            addStandIn(byte, left, selected);
+            continue;
+        }
         if (!multiByte || byte < 0x80) {
             (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
             (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
             continue;
         }
         const char32_t codePoint = characterAt(text, i - step.length, encoding).codePoint;
-        if (!FieldUtf8::isStandIn(codePoint)) {
-            const Glyph glyph = glyphOf(codePoint);
-            if (glyph.font > 0) {
-                FallbackRun& run = fallbackRuns[glyph.font - 1];
-                run.glyphs[selected].append(glyph.index);
-                run.positions[selected].append(QPointF(left, baseline));
-                continue;
-            }
-            (selected ? selectedGlyphs : plainGlyphs).append(glyph.index);
-            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+        if (FieldUtf8::isStandIn(codePoint)) {
+            addStandIn(byte, left, selected);
             continue;
         }
-        const qreal digitsLeft = left + toPixels(standInPadding) / 2;
-        (selected ? selectedHex : plainHex).append({m_hexGlyphs[byte >> 4], m_hexGlyphs[byte & 0xF]});
-        (selected ? selectedHexPositions : plainHexPositions)
-            .append({QPointF(digitsLeft, baseline), QPointF(digitsLeft + toPixels(m_hexAdvance), baseline)});
-        (selected ? selectedBoxes : plainBoxes)
-            .append(QRectF(left + 1, row.top() + 1, toPixels(x) + horizontalMargin - left - 3, row.height() - 3));
+        const Glyph glyph = glyphOf(codePoint);
+        if (glyph.font > 0) {
+            FallbackRun& run = fallbackRuns[glyph.font - 1];
+            run.glyphs[selected].append(glyph.index);
+            run.positions[selected].append(QPointF(left, baseline));
+            continue;
+        }
+        (selected ? selectedGlyphs : plainGlyphs).append(glyph.index);
+        (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
     }
     // A selected line break shows as a narrow block after the line, as in other text fields.
     const std::size_t next = line + 1 < m_layout.lineCount() ? m_layout.lineStart(line + 1) : text.size();

@@ -39,7 +39,8 @@ class QTimerEvent;
 // character, in a double-byte code page a lead byte and its trail byte, and a byte that makes no
 // character as a box with its two hex digits (ByteCharMap: a stand-in that reads back as that byte). The text keeps
 // every byte as it was set: CR LF, a lone CR and a lone LF each show as one line break. Enter inserts CR LF, and line
-// breaks of pasted or dropped text become CR LF, the field's own convention. A NUL is never stored.
+// breaks of pasted or dropped text become CR LF, the field's own convention. A NUL is a byte like any
+// other: it shows as a stand-in box too, and is kept, copied and pasted as itself.
 //
 // Only the lines on screen are drawn; lines are wrapped by table lookups of per-byte widths, and
 // an edit wraps again only the lines that it can change, so texts of many megabytes stay quick.
@@ -66,8 +67,8 @@ public:
     // are; assistive technologies hear of the whole text as changed.
     void setCodePage(const AnsiCodePage& codePage);
 
-    // Does nothing and returns false when bytes equal the text. Otherwise takes bytes up to their
-    // first NUL, puts the caret at the start, forgets the undo step and returns true. Raises
+    // Does nothing and returns false when bytes equal the text. Otherwise takes all of bytes, puts
+    // the caret at the start, forgets the undo step and returns true. Raises
     // std::length_error("Text exceeds memo capacity") beyond WrapLayout::maxTextSize bytes.
     bool setText(std::string_view bytes);
     // The whole text, without copying.
@@ -117,8 +118,8 @@ public:
     QRect characterRect(std::size_t position) const;
     // The position nearest to a point in the viewport's coordinates.
     std::size_t positionAt(const QPoint& point) const;
-    // Replaces [start, end) with text from outside, as a paste does (it ends at its first NUL, its
-    // line breaks become CR LF) and as the user's edit: the undo step is this edit and
+    // Replaces [start, end) with text from outside, as a paste does (its line breaks become CR LF)
+    // and as the user's edit: the undo step is this edit and
     // userEdited() follows. The caret goes to the end of the inserted text.
     void replaceAsUser(std::size_t start, std::size_t end, const QString& text);
     // Scrolls so that the line of a position is on screen, leaving the caret where it is.
@@ -170,6 +171,8 @@ private:
         std::size_t font = 0;
     };
     Glyph glyphOf(char32_t codePoint) const;
+    // The width of a stand-in's box.
+    WrapLayout::Fixed standInAdvance() const;
 
     CursorText cursorText() const;
     void moveCaret(TextCursor::Move move, bool extend);
@@ -179,8 +182,6 @@ private:
 
     void userReplace(std::size_t pos, std::size_t count, std::string bytes, ByteEditBuffer::EditKind kind);
     void typeText(const QString& text);
-    // Text from outside (paste, drop) ends at its first NUL and gets CR LF line breaks.
-    static std::string prepareInsertion(std::string bytes);
     void afterChange(const ByteEditBuffer::Change& change, const QString& removed);
     // The caret or the selection may have moved: bring the caret on screen and tell assistive
     // technologies.

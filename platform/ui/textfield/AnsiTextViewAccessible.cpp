@@ -17,6 +17,14 @@ int clampedOffset(std::size_t offset) {
     return static_cast<int>(std::min<std::size_t>(offset, INT_MAX));
 }
 
+// What a screen reader is told. A NUL cannot travel in the accessibility bus's strings, so it goes
+// as the symbol for null (U+2400), one character in its place.
+QString spokenText(const ByteCharMap& chars, std::string_view bytes) {
+    QString text = chars.toUnicode(bytes);
+    text.replace(QChar(u'\0'), QChar(u'\u2400'));
+    return text;
+}
+
 } // namespace
 
 int AnsiTextViewAccessible::toOffset(std::size_t position) const {
@@ -52,7 +60,7 @@ QAccessible::State AnsiTextViewAccessible::state() const {
 
 QString AnsiTextViewAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value)
-        return view()->characters().toUnicode(view()->text());
+        return spokenText(view()->characters(), view()->text());
     QString own = QAccessibleWidget::text(type);
     if (!own.isEmpty() || type != QAccessible::Name || !view()->parentWidget())
         return own;
@@ -115,7 +123,7 @@ QString AnsiTextViewAccessible::text(int startOffset, int endOffset) const {
     const std::string_view bytes = view()->text();
     const std::size_t start = toPosition(startOffset);
     const std::size_t end = endOffset < 0 ? bytes.size() : std::max(toPosition(endOffset), start);
-    return view()->characters().toUnicode(bytes.substr(start, end - start));
+    return spokenText(view()->characters(), bytes.substr(start, end - start));
 }
 
 std::pair<int, int> AnsiTextViewAccessible::lineAround(int offset) const {
@@ -220,7 +228,7 @@ void AnsiTextViewAccessible::replaceText(int startOffset, int endOffset, const Q
 QString AnsiTextView::textForAccessibility(std::size_t pos, std::size_t count) const {
     if (count == 0 || !QAccessible::isActive())
         return {};
-    return m_chars.toUnicode(std::string_view(text()).substr(pos, count));
+    return spokenText(m_chars, std::string_view(text()).substr(pos, count));
 }
 
 void AnsiTextView::reportTextChange(std::size_t pos, const QString& removed, std::size_t inserted) {

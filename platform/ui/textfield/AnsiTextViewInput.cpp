@@ -2,6 +2,8 @@
 // Keyboard, mouse, drag and drop, and input methods of AnsiTextView.
 #include "ui/textfield/AnsiTextView.h"
 
+#include "core/TextFiles.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -341,7 +343,7 @@ void AnsiTextView::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const std::size_t at = positionAt(event->position().toPoint());
-    std::string bytes = prepareInsertion(m_chars.fromUnicode(event->mimeData()->text()));
+    std::string bytes = ToCrLfLineBreaks(m_chars.fromUnicode(event->mimeData()->text()));
     const std::size_t length = bytes.size();
     userReplace(at, 0, std::move(bytes), ByteEditBuffer::EditKind::Other);
     setSelection(at, at + length);
