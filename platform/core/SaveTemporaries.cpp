@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::string_view kNewTextMark = ".voduvi-save-";
-constexpr std::string_view kOldTextMark = ".voduvi-backup-";
+constexpr std::string_view kUnfinishedMark = ".voduvi-save-";
+constexpr std::string_view kBackupMark = ".voduvi-backup-";
 constexpr std::string_view kRandomPart = "XXXXXX";
 constexpr std::size_t kMaxFileName = 255;
 // How long a new, still empty temporary is spared: its save creates it and locks it at once.
@@ -30,7 +30,7 @@ constexpr int kBackupNameTries = 100;
 // The target's name, cut where the temporary's whole name would be too long; never inside a
 // multi-byte UTF-8 character.
 std::string ShortenedName(const std::string& name) {
-    const std::size_t room = kMaxFileName - 1 - kOldTextMark.size() - kRandomPart.size();
+    const std::size_t room = kMaxFileName - 1 - kBackupMark.size() - kRandomPart.size();
     if (name.size() <= room)
         return name;
     std::size_t cut = room;
@@ -71,9 +71,9 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 bool IsUnfinishedName(std::string_view name) {
-    const std::size_t tail = kNewTextMark.size() + kRandomPart.size();
+    const std::size_t tail = kUnfinishedMark.size() + kRandomPart.size();
     return name.size() > tail + 1 && name.front() == '.' &&
-           name.substr(name.size() - tail, kNewTextMark.size()) == kNewTextMark;
+           name.substr(name.size() - tail, kUnfinishedMark.size()) == kUnfinishedMark;
 }
 
 // Whether the entry is a temporary that no save holds any more; fd is open on it.
@@ -107,7 +107,7 @@ void RemoveIfStale(int folder, const char* name) {
 } // namespace
 
 std::unique_ptr<SaveTemporary> SaveTemporary::Create(const std::string& target) {
-    std::string name = NameBeside(target, kNewTextMark);
+    std::string name = NameBeside(target, kUnfinishedMark);
     name.append(kRandomPart);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
@@ -124,7 +124,7 @@ SaveTemporary::SaveTemporary(std::string name, int fd, int lock) : m_name(std::m
 
 bool SaveTemporary::NameAsBackup(const std::string& target) {
     for (int tries = 0; tries < kBackupNameTries; ++tries) {
-        std::string name = NameBeside(target, kOldTextMark);
+        std::string name = NameBeside(target, kBackupMark);
         if (!AppendRandomPart(name))
             return false;
         if (RenameWithoutReplacing(m_name, name)) {
