@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -98,9 +99,76 @@ public:
         return iconv(m_cd, const_cast<char**>(&in), &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
     }
 
+    // What one character's bytes give on their own, from the initial state and back to it.
+    enum class Outcome {
+        Converted,  // into out, and nothing more on the way back to the initial state
+        Invalid,    // no character of the code page (EILSEQ)
+        Incomplete, // only the start of one (EINVAL)
+        Stateful,   // nothing, or more on the way back: a shift, or a character held back for the next
+    };
+    Outcome ConvertAlone(std::string_view in, std::string& out) {
+        char buffer[32];
+        const char* inPtr = in.data();
+        char* outPtr = buffer;
+        std::size_t inLeft = in.size(), outLeft = sizeof buffer;
+        if (!Convert(inPtr, inLeft, outPtr, outLeft))
+            return errno == EILSEQ ? Outcome::Invalid : errno == EINVAL ? Outcome::Incomplete : Outcome::Stateful;
+        out.assign(buffer, outPtr);
+        const std::size_t converted = outLeft;
+        if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || outLeft != converted)
+            return Outcome::Stateful;
+        return out.empty() ? Outcome::Stateful : Outcome::Converted;
+    }
+
 private:
     iconv_t m_cd;
 };
+
+std::string Utf16Bytes(char16_t unit) {
+    return {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+}
+
+// Whether what bytes give on their own is a character of one or two bytes: nothing at all (a byte
+// or pair the code page leaves out), or a character that goes back, on its own, into at most two
+// bytes with no state left over. Incomplete bytes here are a character of more bytes.
+bool IsByteOrPairCharacter(IconvHandle& toUnicode, IconvHandle& fromUnicode, std::string_view bytes) {
+    std::string units, back;
+    const IconvHandle::Outcome there = toUnicode.ConvertAlone(bytes, units);
+    if (there != IconvHandle::Outcome::Converted)
+        return there == IconvHandle::Outcome::Invalid;
+    const IconvHandle::Outcome outcome = fromUnicode.ConvertAlone(units, back);
+    return outcome == IconvHandle::Outcome::Invalid || (outcome == IconvHandle::Outcome::Converted && back.size() <= 2);
+}
+
+// Whether the code page keeps ASCII as itself, one byte each way, and every other character as one
+// byte or a lead byte and a trail byte, with no state between characters: what the fields, typing
+// and the decoders' byte searches take for granted. Read from iconv's own table, so UTF-16, UTF-7,
+// EBCDIC, the ISO-2022 pages, pages of longer characters (EUC-JP, GB18030) and those that hold a
+// letter back for a combining mark (CP1258) are not code pages here.
+bool IsByteOrPairCodePage(const std::string& name) {
+    IconvHandle toUnicode("UTF-16LE", name);
+    IconvHandle fromUnicode(name, "UTF-16LE");
+    std::string out;
+    for (char16_t ascii = 0; ascii < 0x80; ++ascii) {
+        const std::string byte(1, static_cast<char>(ascii));
+        if (toUnicode.ConvertAlone(byte, out) != IconvHandle::Outcome::Converted || out != Utf16Bytes(ascii))
+            return false;
+        if (fromUnicode.ConvertAlone(Utf16Bytes(ascii), out) != IconvHandle::Outcome::Converted || out != byte)
+            return false;
+    }
+    for (int high = 0x80; high < 0x100; ++high) {
+        const std::string byte(1, static_cast<char>(high));
+        if (toUnicode.ConvertAlone(byte, out) != IconvHandle::Outcome::Incomplete) {
+            if (!IsByteOrPairCharacter(toUnicode, fromUnicode, byte))
+                return false;
+            continue;
+        }
+        for (int trail = 0; trail < 0x100; ++trail)
+            if (!IsByteOrPairCharacter(toUnicode, fromUnicode, byte + static_cast<char>(trail)))
+                return false;
+    }
+    return true;
+}
 
 // The UTF-16 unit of a single byte in the code page, or the byte's own value when the code page
 // leaves it undefined (as Windows does); -1 when the byte only starts a character.
@@ -175,6 +243,8 @@ AnsiCodePage AnsiCodePage::Load(const std::string& iconvName) {
         page.BuildReverseTable();
         return page;
     }
+    if (!IsByteOrPairCodePage(iconvName))
+        RaiseUnknownCodePage(iconvName);
     std::array<int, 256> units{};
     for (int byte = 0; byte < 256; ++byte) {
         units[byte] = ConvertSingleByte(toUnicode, static_cast<unsigned char>(byte));

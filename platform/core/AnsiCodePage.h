@@ -26,9 +26,11 @@ public:
     static AnsiCodePage Windows1251();
 
     // A code page through iconv. The one check of a name, wherever it comes from: a name of ASCII
-    // letters, digits and "-_.:" that iconv knows, without options ("//TRANSLIT"). Anything else
-    // raises Exception("Unknown code page \"NAME\""), a long NAME cut to its first 40 characters
-    // and "...".
+    // letters, digits and "-_.:" that iconv knows, without options ("//TRANSLIT"), of UTF-8 or of
+    // a code page whose table keeps ASCII as itself, one byte each way, and every other character
+    // as one byte or a lead and a trail byte, with no state between characters (not UTF-16, UTF-7,
+    // EBCDIC, ISO-2022-JP, EUC-JP ...). Anything else raises Exception("Unknown code page
+    // \"NAME\""), a long NAME cut to its first 40 characters and "...".
     static AnsiCodePage Load(const std::string& iconvName);
 
     const std::string& Name() const { return m_name; }

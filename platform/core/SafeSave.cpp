@@ -76,7 +76,7 @@ bool TakeOver(const std::string& path, const std::string& target, const struct s
 // never seen half-written. Returns false, having written nothing, when the new file cannot keep
 // everything of the old one (old is null for a target that does not exist yet).
 bool ReplaceFile(const std::string& path, const std::string& target, const struct stat* old, std::string_view text) {
-    const auto temporary = SaveTemporary::Create(target, SaveTemporary::Kind::NewText);
+    const auto temporary = SaveTemporary::Create(target);
     if (!temporary)
         FailCreate(path, errno);
     const int fd = temporary->Descriptor();
@@ -104,16 +104,17 @@ bool WriteWhole(int fd, std::string_view text) {
 }
 
 // Writes the text into the target file itself, which so keeps its owner, group, attributes and
-// hard links. The old text is copied aside first and put back if the writing fails; should that
-// fail as well, the copy stays beside the target.
+// hard links. The old text is copied aside first, under an unfinished file's name until the copy
+// is whole and flushed, and put back if the writing fails; should that fail as well, the copy
+// stays beside the target.
 void WriteInPlace(const std::string& path, const std::string& target, std::string_view text) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         FailCreate(path, errno);
-    const auto backup = SaveTemporary::Create(target, SaveTemporary::Kind::OldText);
+    const auto backup = SaveTemporary::Create(target);
     if (!backup)
         FailCreate(path, errno);
-    if (!CopyOver(file.Get(), backup->Descriptor()))
+    if (!CopyOver(file.Get(), backup->Descriptor()) || !backup->NameAsBackup(target))
         FailCreate(path, errno);
     if (WriteWhole(file.Get(), text) && file.Close())
         return;

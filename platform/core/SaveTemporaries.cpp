@@ -4,6 +4,7 @@
 #include "core/SaveTarget.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -11,22 +12,25 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view kNewTextMark = ".voduvi-save-";
-constexpr std::string_view kOldTextMark = ".voduvi-backup-";
+constexpr std::string_view kUnfinishedMark = ".voduvi-save-";
+constexpr std::string_view kBackupMark = ".voduvi-backup-";
 constexpr std::string_view kRandomPart = "XXXXXX";
 constexpr std::size_t kMaxFileName = 255;
 // How long a new, still empty temporary is spared: its save creates it and locks it at once.
 constexpr time_t kCreationSeconds = 5;
+// How many random backup names are tried before giving up, as mkstemp does.
+constexpr int kBackupNameTries = 100;
 
 // The target's name, cut where the temporary's whole name would be too long; never inside a
 // multi-byte UTF-8 character.
 std::string ShortenedName(const std::string& name) {
-    const std::size_t room = kMaxFileName - 1 - kOldTextMark.size() - kRandomPart.size();
+    const std::size_t room = kMaxFileName - 1 - kBackupMark.size() - kRandomPart.size();
     if (name.size() <= room)
         return name;
     std::size_t cut = room;
@@ -35,10 +39,41 @@ std::string ShortenedName(const std::string& name) {
     return name.substr(0, cut);
 }
 
-bool IsNewTextTemporaryName(std::string_view name) {
-    const std::size_t tail = kNewTextMark.size() + kRandomPart.size();
+// The name a file beside target has: ".NAME" and mark, then room for the random part.
+std::string NameBeside(const std::string& target, std::string_view mark) {
+    std::string name = DirectoryOf(target) + "/." + ShortenedName(BaseNameOf(target));
+    name.append(mark);
+    return name;
+}
+
+// Six random letters and digits, as mkstemp picks them; false (errno set) without a random source.
+bool AppendRandomPart(std::string& name) {
+    constexpr std::string_view kCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kRandomPart.size()];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        return false;
+    for (const unsigned char byte : bytes)
+        name.push_back(kCharacters[byte % kCharacters.size()]);
+    return true;
+}
+
+// Renames from to to, failing with EEXIST where to exists. Where the file system renames only over
+// what is there (NFS), a link and an unlink do the same.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+bool IsUnfinishedName(std::string_view name) {
+    const std::size_t tail = kUnfinishedMark.size() + kRandomPart.size();
     return name.size() > tail + 1 && name.front() == '.' &&
-           name.substr(name.size() - tail, kNewTextMark.size()) == kNewTextMark;
+           name.substr(name.size() - tail, kUnfinishedMark.size()) == kUnfinishedMark;
 }
 
 // Whether the entry is a temporary that no save holds any more; fd is open on it.
@@ -71,10 +106,9 @@ void RemoveIfStale(int folder, const char* name) {
 
 } // namespace
 
-std::unique_ptr<SaveTemporary> SaveTemporary::Create(const std::string& target, Kind kind) {
-    const std::string_view mark = kind == Kind::NewText ? kNewTextMark : kOldTextMark;
-    std::string name = DirectoryOf(target) + "/." + ShortenedName(BaseNameOf(target));
-    name.append(mark).append(kRandomPart);
+std::unique_ptr<SaveTemporary> SaveTemporary::Create(const std::string& target) {
+    std::string name = NameBeside(target, kUnfinishedMark);
+    name.append(kRandomPart);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -88,6 +122,21 @@ std::unique_ptr<SaveTemporary> SaveTemporary::Create(const std::string& target, 
 
 SaveTemporary::SaveTemporary(std::string name, int fd, int lock) : m_name(std::move(name)), m_file(fd), m_lock(lock) {}
 
+bool SaveTemporary::NameAsBackup(const std::string& target) {
+    for (int tries = 0; tries < kBackupNameTries; ++tries) {
+        std::string name = NameBeside(target, kBackupMark);
+        if (!AppendRandomPart(name))
+            return false;
+        if (RenameWithoutReplacing(m_name, name)) {
+            m_name = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 SaveTemporary::~SaveTemporary() {
     if (!m_kept)
         ::unlink(m_name.c_str());
@@ -98,7 +147,7 @@ void RemoveStaleSaveTemporaries(const std::string& folder) {
     if (dir == nullptr)
         return;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsNewTextTemporaryName(entry->d_name))
+        if (IsUnfinishedName(entry->d_name))
             RemoveIfStale(::dirfd(dir), entry->d_name);
     }
     ::closedir(dir);

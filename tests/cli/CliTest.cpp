@@ -121,6 +121,20 @@ TEST_F(Cli, TheCodePageOptionWinsOverTheEnvironment) {
     EXPECT_EQ(Invoke("decode qp --codepage").exitCode, 2) << "a missing name is a usage error";
 }
 
+// A code page whose ASCII is not one byte each, or that keeps state between characters, would
+// turn quoted-printable's "=" search into nonsense: named either way, it is an unknown code page.
+TEST_F(Cli, ACodePageOfWideOrShiftedCharactersIsAnUnknownOne) {
+    for (const std::string name : {"UTF-16", "UCS-2", "UTF-32", "UTF-7", "CP037", "ISO-2022-JP"}) {
+        const CliRun fromEnvironment = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + name);
+        const CliRun fromOption = Invoke("--codepage " + name + " decode qp", "=41");
+        for (const CliRun& run : {fromEnvironment, fromOption}) {
+            EXPECT_EQ(run.exitCode, 1) << name;
+            EXPECT_EQ(run.out, "") << name;
+            EXPECT_EQ(run.err, "voduvi-cli: Unknown code page \"" + name + "\"\n");
+        }
+    }
+}
+
 TEST_F(Cli, ANameWithIconvOptionsOrOddCharactersIsNoCodePage) {
     for (const std::string name : {"CP1251//TRANSLIT", "//", "' '", "Кодовая"}) {
         const CliRun run = Invoke("decode qp", "=41", "VODUVI_CODEPAGE=" + name);

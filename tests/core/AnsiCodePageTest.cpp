@@ -158,6 +158,42 @@ TEST(AnsiCodePage, OnlyPlainNamesThatIconvKnowsAreCodePages) {
         EXPECT_EQ(LoadError(name), "(loaded)") << name;
 }
 
+// A code page is one where ASCII is itself, one byte each way, and every other character is one
+// byte or a lead and a trail byte, with no state between characters: typed text, Process and
+// quoted-printable's soft breaks rely on it. Others that iconv knows are refused as unknown ones.
+TEST(AnsiCodePage, OnlyCodePagesOfOneByteAsciiAndOneOrTwoBytesACharacterAreTaken) {
+    for (const std::string name :
+         {"CP1251", "CP1252", "KOI8-R", "KOI8-U", "CP866", "CP850", "ISO-8859-5", "ISO-8859-1", "ARMSCII-8", "UTF-8",
+          "utf8", "CP932", "GBK", "CP936", "BIG5", "EUC-KR", "CP949", "UHC", "EUC-CN"})
+        EXPECT_EQ(LoadError(name), "(loaded)") << name;
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {
+        {"UTF-16", "two bytes for ASCII"},
+        {"UTF-16LE", "two bytes for ASCII"},
+        {"UCS-2", "two bytes for ASCII"},
+        {"UTF-32", "four bytes for ASCII"},
+        {"UCS-4", "four bytes for ASCII"},
+        {"UTF-7", "\"+\" starts a shifted run"},
+        {"CP037", "EBCDIC: \"A\" is 0xC1"},
+        {"IBM1047", "EBCDIC"},
+        {"ISO-2022-JP", "escape sequences shift"},
+        {"ISO-2022-KR", "a header before the first character"},
+        {"ISO-2022-CN", "SO and SI shift"},
+        {"EUC-JP", "three-byte characters after 0x8F"},
+        {"GB18030", "four-byte characters"},
+        {"EUC-TW", "four-byte characters after 0x8E"},
+        {"SHIFT_JIS", "0x5C is the yen sign"},
+        {"JOHAB", "0x5C is the won sign"},
+        {"VISCII", "letters in place of control bytes"},
+        {"CP1258", "a letter is held back for a combining mark"},
+        {"BIG5-HKSCS", "a letter is held back for a combining mark"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(LoadError(c.name), "Unknown code page \"" + std::string(c.name) + "\"") << c.name << ": " << c.why;
+}
+
 TEST(AnsiCodePage, ALongNameIsCutInTheErrorText) {
     EXPECT_EQ(LoadError(std::string(3000, 'X')), "Unknown code page \"" + std::string(40, 'X') + "...\"");
     const std::string cyrillic = "Кодовая страница, которой нет ни в одной системе";

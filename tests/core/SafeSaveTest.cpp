@@ -403,6 +403,34 @@ TEST_F(SafeSave, AKilledSaveLeavesARecognisableFileThatTheNextSaveRemoves) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "other.txt"}));
 }
 
+// A hard-linked file is written in place after a copy of its old text is set aside; the file-size
+// limit's signal ends the child's save half-way through that copy. The unfinished copy must not
+// pass for a backup, and the next save removes it.
+TEST_F(SafeSave, ASaveKilledWhileCopyingTheOldTextAsideLeavesNoBackupThatIsNotWhole) {
+    const std::string old(2 << 20, 'o');
+    Write("big.txt", old);
+    ASSERT_EQ(::link(At("big.txt").c_str(), At("link.txt").c_str()), 0);
+    const std::string path = At("big.txt");
+    const int status = InChild([&] {
+        rlimit none{0, 0}, limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        SaveError(path, "new");
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(Read("big.txt"), old);
+    const std::vector<std::string> left = Entries();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_TRUE(left[0].starts_with(".big.txt.voduvi-save-")) << left[0];
+    EXPECT_EQ(Lstat(left[0]).st_size, 1 << 20) << "the copy was cut short";
+
+    ASSERT_EQ(SaveError(At("big.txt"), "saved"), "");
+    EXPECT_EQ(Read("link.txt"), "saved");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"big.txt", "link.txt"}));
+}
+
 TEST_F(SafeSave, OnlyStaleTemporariesOfThisUserAreRemoved) {
     const std::vector<std::string> spared = {
         ".held.txt.voduvi-save-aaaaaa",   // a save in progress holds its lock

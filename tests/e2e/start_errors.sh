@@ -16,7 +16,8 @@ start_openbox
 long_name=$(printf 'X%.0s' {1..3000})
 # environment | arguments: --codepage is checked as VODUVI_CODEPAGE is, and wins over it
 for setting in "VODUVI_CODEPAGE=NO-SUCH-CODEPAGE|" "VODUVI_CODEPAGE=CP1251//TRANSLIT|" "VODUVI_CODEPAGE=$long_name|" \
-    "VODUVI_CODEPAGE=KOI8-R|--codepage=NO-SUCH-CODEPAGE" "VODUVI_KERNEL=no-such-kernel|"; do
+    "VODUVI_CODEPAGE=KOI8-R|--codepage=NO-SUCH-CODEPAGE" "VODUVI_CODEPAGE=UTF-16|" "VODUVI_CODEPAGE=KOI8-R|--codepage=UTF-7" \
+    "VODUVI_KERNEL=no-such-kernel|"; do
     IFS='|' read -r environment args <<<"$setting"
     read -ra argv <<<"$args"
     env "$environment" "$voduvi" "${argv[@]}" >"$workdir/voduvi.log" 2>&1 &
