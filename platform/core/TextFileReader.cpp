@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/TextFileReader.h"
 
+#include "core/BigBuffers.h"
 #include "core/TextFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -14,10 +16,20 @@
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 20;
-// How much one step of a stream reads at the most before its caller answers the user again.
-constexpr std::size_t kReadsPerStep = 4;
-// A stream is kept in blocks of this size, so that growing never copies what came before.
+// How long one step of a stream reads at the most before its caller answers the user again.
+constexpr std::chrono::milliseconds kStepTime{40};
+// A stream is kept in blocks, so that growing never copies much of what came before: the first
+// grows up to kFirstBlockSize, the others are made whole at once, of kBlockSize.
+constexpr std::size_t kFirstBlockSize = 4 << 20;
 constexpr std::size_t kBlockSize = 64 << 20;
+
+// An empty string with room for size bytes, in huge pages where it is big enough for them to count.
+std::string BigBlock(std::size_t size) {
+    std::string block;
+    block.reserve(size);
+    adviseHugePages(block.data(), block.capacity());
+    return block;
+}
 
 [[noreturn]] void FailOpen(const std::string& path, int error) {
     throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(error));
@@ -43,7 +55,7 @@ TextFileReader::TextFileReader(const std::string& path, std::size_t limit)
     if (m_regular && static_cast<std::size_t>(info.st_size) > m_limit)
         FailTooBig();
     if (m_regular)
-        m_blocks.emplace_back().reserve(static_cast<std::size_t>(info.st_size));
+        m_blocks.push_back(BigBlock(static_cast<std::size_t>(info.st_size)));
 }
 
 TextFileReader::Step TextFileReader::ReadAvailable() {
@@ -51,7 +63,8 @@ TextFileReader::Step TextFileReader::ReadAvailable() {
         return ReadRegularFile();
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kReadSize);
-    for (std::size_t step = 0; step < kReadsPerStep; ++step) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kStepTime) {
         bool ok = true;
         const std::size_t got = ReadFully(m_file.Get(), m_buffer.get(), kReadSize, ok);
         Keep(std::string_view(m_buffer.get(), got));
@@ -85,12 +98,11 @@ TextFileReader::Step TextFileReader::ReadRegularFile() {
 void TextFileReader::Keep(std::string_view bytes) {
     if (m_size + bytes.size() > m_limit)
         FailTooBig();
-    if (m_blocks.empty()) {
+    const std::size_t room = m_blocks.size() == 1 ? kFirstBlockSize : kBlockSize;
+    if (m_blocks.empty())
         m_blocks.emplace_back();
-    } else if (m_blocks.back().size() + bytes.size() > kBlockSize) {
-        // Past the first block the stream is big: the next blocks are made whole at once.
-        m_blocks.emplace_back().reserve(kBlockSize);
-    }
+    else if (m_blocks.back().size() + bytes.size() > room)
+        m_blocks.push_back(BigBlock(kBlockSize));
     m_blocks.back() += bytes;
     m_size += bytes.size();
 }
@@ -98,8 +110,7 @@ void TextFileReader::Keep(std::string_view bytes) {
 std::string TextFileReader::TakeText() {
     if (m_blocks.size() == 1)
         return ToCrLfLineBreaks(std::move(m_blocks.front()));
-    std::string bytes;
-    bytes.reserve(m_size);
+    std::string bytes = BigBlock(m_size);
     // Each block goes as soon as it is copied, so the text is held about once, not twice.
     for (std::string& block : m_blocks) {
         bytes += block;

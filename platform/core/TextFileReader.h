@@ -26,8 +26,8 @@ public:
     bool IsStream() const { return !m_regular; }
 
     enum class Step { Waiting, Done };
-    // Reads what is there now, a few megabytes at the most for a stream, so that its caller can
-    // answer the user between steps. Raises EReadError ("Stream read error") when reading fails,
+    // Reads what is there now, for a few hundredths of a second at the most from a stream, so that
+    // its caller can answer the user between steps. Raises EReadError ("Stream read error") when reading fails,
     // std::length_error past the limit.
     Step ReadAvailable();
     // What to wait on, ready to read, while ReadAvailable() says Waiting.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/TextFiles.h"
 
+#include "core/BigBuffers.h"
+
 namespace {
 
 // Where the first CR or LF stands that is not part of a CR LF pair; npos when there is none.
@@ -22,6 +24,7 @@ std::string ToCrLfLineBreaks(std::string bytes) {
         return bytes;
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32);
+    adviseHugePages(text.data(), text.capacity());
     text.append(bytes, 0, first);
     for (std::size_t i = first; i < bytes.size(); ++i) {
         const char ch = bytes[i];

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/AnsiTextView.h"
 
+#include "core/BigBuffers.h"
 #include "core/TextFiles.h"
 #include "ui/textfield/ByteMimeData.h"
-#include "ui/textfield/model/BigBuffers.h"
 
 #include <QApplication>
 #include <QClipboard>

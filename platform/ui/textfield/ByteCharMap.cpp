@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/ByteCharMap.h"
 
+#include "core/BigBuffers.h"
 #include "core/Utf8.h"
-#include "ui/textfield/model/BigBuffers.h"
 
 const AnsiCodePage& ByteCharMap::windows1251() {
     static const AnsiCodePage page = AnsiCodePage::Windows1251();

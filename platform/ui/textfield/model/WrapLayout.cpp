@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/model/WrapLayout.h"
 
-#include "ui/textfield/model/BigBuffers.h"
+#include "core/BigBuffers.h"
 #include "ui/textfield/model/DoubleByteCharacters.h"
 
 #include <algorithm>

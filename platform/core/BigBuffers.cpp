@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/textfield/model/BigBuffers.h"
+#include "core/BigBuffers.h"
 
 #include <sys/mman.h>
 
