@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
+#include "core/NameQuoting.h"
+
 namespace {
 
 constexpr std::string_view kCodePageOption = "--codepage";
@@ -43,7 +45,7 @@ TCommandLine ParseCommandLine(int argc, const char* const argv[]) {
         } else if (!optionsEnded && arg.starts_with('-')) {
             // Keep looking: a later --help still answers, but the first fault is the one reported.
             if (command.error.empty())
-                command.error = "unknown option \"" + std::string(arg) + "\"";
+                command.error = "unknown option " + DoubleQuotedName(arg);
         } else if (command.file) {
             if (command.error.empty())
                 command.error = "only one FILE can be opened";

@@ -10,10 +10,12 @@
 class TDecodedOutput {
 public:
     // Writing as it goes where the bytes can be taken back or nobody reads them: a regular file
-    // written at its end (cut back to its old size on a codec error, and on SIGINT, SIGTERM and
-    // SIGHUP before they end the program), and /dev/null. Elsewhere (a pipe, a terminal) the decoded
-    // text is held until the whole input has decoded: in memory up to heldInMemory bytes, the rest
-    // in an unlinked temporary file.
+    // written at its end and not open for appending (cut back to its old size on a codec error, and
+    // on SIGINT, SIGTERM and SIGHUP before they end the program), and /dev/null. Elsewhere (a file
+    // open for appending, which other programs may append to as well, a pipe, a terminal) the
+    // decoded text is held until the whole input has decoded: in memory up to heldInMemory bytes,
+    // the rest in an unlinked temporary file; a file open for appending then takes it in as few
+    // writes as can be (AppendOnce).
     static std::unique_ptr<TDecodedOutput> For(int fd, std::size_t heldInMemory);
 
     virtual ~TDecodedOutput() = default;

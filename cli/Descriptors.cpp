@@ -2,8 +2,11 @@
 #include "cli/Descriptors.h"
 
 #include "core/Descriptors.h"
+#include "core/NameQuoting.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +19,28 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Whether fd's file is on one of the kernel's own file systems, whose files are made as they are
+// read: /proc gives them a size of 0, /sys of 4096, whatever they hold. Told by the file system
+// rather than by the size, so that an empty file elsewhere that grows while it is read is still
+// stopped.
+bool IsMadeWhenRead(int fd) {
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TInput::TInput(const char* path) {
@@ -23,7 +48,7 @@ TInput::TInput(const char* path) {
         m_fd = STDIN_FILENO;
         m_name = "standard input";
     } else {
-        m_name = *path ? path : "''";
+        m_name = PrintableName(path);
         m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
             RaiseSystemError(m_name);
@@ -32,7 +57,8 @@ TInput::TInput(const char* path) {
     if (::fstat(m_fd, &m_opened) != 0)
         RaiseSystemError(m_name);
     m_regular = S_ISREG(m_opened.st_mode);
-    if (m_regular) {
+    m_watched = m_regular && !IsMadeWhenRead(m_fd);
+    if (m_watched) {
         const off_t start = ::lseek(m_fd, 0, SEEK_CUR);
         m_start = start > 0 ? start : 0;
     }
@@ -56,18 +82,18 @@ std::size_t TInput::Read(char* buffer, std::size_t count) {
     if (!ok)
         RaiseSystemError(m_name);
     m_read += static_cast<std::int64_t>(got);
-    if (m_regular && m_read > RegularBytesLeft())
+    if (m_watched && m_read > WatchedBytesLeft())
         RaiseChanged();
     return got;
 }
 
 void TInput::Finish() const {
-    if (m_regular && (!SameAsOpened() || m_read != RegularBytesLeft()))
+    if (m_watched && (!SameAsOpened() || m_read != WatchedBytesLeft()))
         RaiseChanged();
 }
 
 void TInput::CheckUnchanged() const {
-    if (m_regular && !SameAsOpened())
+    if (m_watched && !SameAsOpened())
         RaiseChanged();
 }
 

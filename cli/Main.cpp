@@ -6,6 +6,7 @@
 #include "codecs/streaming/Methods.h"
 #include "codecs/streaming/TextPlace.h"
 #include "core/AnsiCodePage.h"
+#include "core/NameQuoting.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,7 +115,7 @@ int Report(const std::exception_ptr& error, const TCommand& command) {
     try {
         std::rethrow_exception(error);
     } catch (const ECodecErrorAt& e) {
-        return Fail(PlacedMessage(command.path ? command.path : "-", e));
+        return Fail(PlacedMessage(command.path ? PrintableName(command.path) : "-", e));
     } catch (const ECodecErrorLeftOutput& e) {
         Report(e.CodecError(), command);
         return Fail(e.what());

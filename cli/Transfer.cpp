@@ -50,22 +50,19 @@ void Decode(const MethodCoders& coders, TInput& input, int output) {
     const auto decoded = TDecodedOutput::For(output, kHeldResultMemory);
     TPieceDecoder decoder(
         *coders.decoder, coders.decodePieces, [&decoded](std::string_view bytes) { decoded->Keep(bytes); }, kRunMemory);
-    if (input.RegularBytesLeft() >= 0)
-        decoder.ExpectSize(static_cast<std::uint64_t>(input.RegularBytesLeft()));
+    if (input.WatchedBytesLeft() >= 0)
+        decoder.ExpectSize(static_cast<std::uint64_t>(input.WatchedBytesLeft()));
     bool ended = false;
     try {
-        std::int64_t errorMetAt = -1;
         for (;;) {
             const std::span<char> room = decoder.Room(kDecodeBlock);
             const std::size_t got = input.Read(room.data(), room.size());
             if (got == 0)
                 break;
             decoder.Took(got);
-            if (!decoder.ErrorWaits())
-                continue;
-            if (errorMetAt < 0)
-                errorMetAt = input.BytesRead();
-            if (input.BytesRead() - errorMetAt > kReadPastWaitingError)
+            // Every byte after the error counts, blanks too (an input of spaces may never end).
+            if (decoder.ErrorWaits() &&
+                input.BytesRead() - static_cast<std::int64_t>(decoder.WaitingErrorOffset()) > kReadPastWaitingError)
                 decoder.RaiseWaitingError();
         }
         ended = true;

@@ -22,7 +22,8 @@ void Encode(const MethodCoders& coders, TInput& input, int output);
 // decoder placed it), after output has discarded what it kept, and stops reading as soon as that
 // error is sure: at once for UUE and XXE. Base64's uneven size comes before an invalid character,
 // so after one the input is read on, without decoding, for at most kReadPastWaitingError more
-// bytes: an input that goes on further (it may never end) reports its invalid character. Raises
+// bytes, counted from the invalid character, blanks too: an input that goes on further (it may never
+// end) reports its invalid character. Raises
 // ECodecErrorLeftOutput, holding that error, when output cannot take back what it wrote, and
 // ESystemError when the input cannot be read (what output wrote until then stays).
 void Decode(const MethodCoders& coders, TInput& input, int output);

@@ -2,6 +2,7 @@
 #include "codecs/kernels/KernelFamily.h"
 
 #include "core/Exception.h"
+#include "core/NameQuoting.h"
 
 #include <array>
 #include <cstdlib>
@@ -30,7 +31,7 @@ std::optional<KernelFamily> KernelFamilyFrom(const char* value) {
                             "\" in VODUVI_KERNEL is not supported by this processor or build");
         return family;
     }
-    throw Exception("Unknown kernel \"" + std::string(name) + "\" in VODUVI_KERNEL (scalar, ssse3, avx2 or avx512)");
+    throw Exception("Unknown kernel " + DoubleQuotedName(name) + " in VODUVI_KERNEL (scalar, ssse3, avx2 or avx512)");
 }
 
 std::optional<KernelFamily> ForcedKernelFamily() {

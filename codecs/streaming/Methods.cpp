@@ -6,6 +6,7 @@
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
 #include "core/AnsiCodePage.h"
+#include "core/NameQuoting.h"
 
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,7 @@ template <class Encoder, class Decoder> MethodCoders Make(const Method& method) 
 constexpr Method kMethods[] = {
     {"base64",
      TEncodingPieces::kWholeGroups,
-     {.cut = Base64Cut, .shorten = DropSkippedBlanks, .endErrorFirst = true},
+     {.cut = Base64Cut, .shorten = DropSkippedBlanks, .complete = Base64Completion, .endErrorFirst = true},
      false,
      Make<TIdEncoderMIME, TIdDecoderMIME>},
     {"uue",
@@ -67,6 +68,6 @@ bool IsKnownMethod(std::string_view name) {
 MethodCoders MakeMethodCoders(std::string_view name) {
     const Method* method = FindMethod(name);
     if (!method)
-        throw std::invalid_argument("unknown method \"" + std::string(name) + "\"");
+        throw std::invalid_argument("unknown method " + DoubleQuotedName(name));
     return method->make(*method);
 }

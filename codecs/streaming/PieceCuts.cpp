@@ -23,6 +23,10 @@ std::size_t LineCut(std::string_view text) {
     return lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
 }
 
+std::string_view Base64Completion(std::string_view text) {
+    return std::string_view("AAA").substr(0, (4 - text.size() % 4) % 4);
+}
+
 void DropSkippedBlanks(std::string& text) {
     std::erase_if(text, IsSkippedBlank);
 }

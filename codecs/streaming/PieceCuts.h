@@ -55,11 +55,25 @@ bool IsSettledOpenLine(std::string_view text);
 // which decoding skips wherever they stand: it keeps only those characters.
 void DropSkippedBlanks(std::string& text);
 
+// What follows a piece with no cut yet to make whole groups of it without an error of its own, so
+// that decoding it shows an error that nothing after it can take away (an endErrorFirst method's
+// error then waits, as one in a cut piece does).
+using TGroupCompletion = std::string_view (*)(std::string_view text);
+
+// Base64, for a piece that DropSkippedBlanks shortened (fewer than four characters): "A"s up to four.
+// An "A" is in the alphabet wherever it stands, and the first three characters of a group decide
+// alone whether it fails (the third may be the pad character, which then frees the fourth), so the
+// piece fails so completed exactly when it fails whatever follows, on the same character.
+std::string_view Base64Completion(std::string_view text);
+
 // How a method's decoding may go piece by piece.
 struct TDecodingPieces {
     TPieceCut cut = nullptr;           // none: the whole text at once
     TPieceShortener shorten = nullptr; // none: a piece with no cut grows until one comes
     TSettledTest settled = nullptr;    // none: an error in a piece with no cut waits for its cut
+    // Base64: a character of a piece with no cut may already be sure to fail (an input of blanks
+    // after it would otherwise never show it). None: such an error waits for the piece's cut.
+    TGroupCompletion complete = nullptr;
     // Base64: the whole text's uneven size is its error before any invalid character, so an
     // invalid character waits for the end of the text.
     bool endErrorFirst = false;

@@ -96,7 +96,8 @@ void TPieceDecoder::DecodePiece() {
     if (m_waitingError)
         return;
     try {
-        std::string decoded = Decode(m_piece, m_pieceMap, m_pieces.goesOn);
+        const std::string_view goesOn(&m_pieces.goesOn, m_pieces.goesOn ? 1 : 0);
+        std::string decoded = Decode(m_piece, m_pieceMap, goesOn);
         if (m_pieces.goesOn) {
             if (decoded.empty() || decoded.back() != m_pieces.goesOn)
                 throw std::logic_error("a piece lost the character that shows it goes on");
@@ -104,11 +105,16 @@ void TPieceDecoder::DecodePiece() {
         }
         m_keep(decoded);
         m_copy = std::move(decoded); // its buffer serves the next copy
-    } catch (const EIdException&) {
+    } catch (const EIdException& error) {
         if (!m_pieces.endErrorFirst)
             throw;
-        m_waitingError = std::current_exception();
+        KeepWaitingError(error);
     }
+}
+
+void TPieceDecoder::KeepWaitingError(const EIdException& error) {
+    m_waitingError = std::current_exception();
+    m_waitingErrorOffset = error.HasPlace() ? static_cast<std::uint64_t>(error.Offset()) : m_read.offset;
 }
 
 void TPieceDecoder::HoldOpenPiece() {
@@ -121,15 +127,21 @@ void TPieceDecoder::HoldOpenPiece() {
     }
     // Decoded for its error alone: a settled piece that fails fails whatever follows.
     if (m_pieces.settled && !m_waitingError && m_pieces.settled(m_piece))
-        Decode(m_piece, m_pieceMap, '\n');
+        Decode(m_piece, m_pieceMap, "\n");
+    if (m_pieces.complete && !m_waitingError) {
+        try {
+            Decode(m_piece, m_pieceMap, m_pieces.complete(m_piece));
+        } catch (const EIdException& error) {
+            KeepWaitingError(error);
+        }
+    }
     m_carry.swap(m_piece);
     std::swap(m_carryMap, m_pieceMap);
 }
 
-std::string TPieceDecoder::Decode(const std::string& text, const TSourceMap& map, char followedBy) {
+std::string TPieceDecoder::Decode(const std::string& text, const TSourceMap& map, std::string_view followedBy) {
     m_copy.assign(text);
-    if (followedBy)
-        m_copy += followedBy;
+    m_copy += followedBy;
     try {
         return m_decoder.DecodeText(std::move(m_copy));
     } catch (const EIdException& error) {

@@ -44,6 +44,9 @@ public:
     // An error was met that the rest of the text may still replace (Base64's uneven size comes
     // first); the rest is cut but no longer decoded.
     bool ErrorWaits() const { return m_waitingError != nullptr; }
+    // Where that error stands in the text (its first byte), so that a reader can count what came
+    // after it; where the text had been taken to when the error has no place.
+    std::uint64_t WaitingErrorOffset() const { return m_waitingErrorOffset; }
     // Raises that error, for a text that is left before its end.
     [[noreturn]] void RaiseWaitingError() const;
 
@@ -53,9 +56,10 @@ private:
     bool TakeBlankRun();
     void PassRunOn(bool withBlanks);
     // Decodes a copy of text (the decoder consumes what it is given, and text may still be asked
-    // for the place of its error), followed by the character given, if any. Raises the decoder's
-    // error placed by map.
-    std::string Decode(const std::string& text, const TSourceMap& map, char followedBy = 0);
+    // for the place of its error), followed by followedBy. Raises the decoder's error placed by map.
+    std::string Decode(const std::string& text, const TSourceMap& map, std::string_view followedBy = {});
+    // Keeps the decoder's error being handled as the one that waits.
+    void KeepWaitingError(const EIdException& error);
 
     TIdDecoder& m_decoder;
     TDecodingPieces m_pieces;
@@ -68,6 +72,7 @@ private:
     std::uint64_t m_expected = 0;      // ExpectSize's, for a method with no cut; 0 for none
     bool m_carryInPiece = false;       // no cut: Room moved the carry into m_piece, Took not yet called
     std::exception_ptr m_waitingError; // already placed
-    TSpillingBuffer m_run;             // a run of blanks and line breaks whose end has not come yet
-    bool m_runAfterEscape = false;     // the run follows an "=", which takes its first line breaks
+    std::uint64_t m_waitingErrorOffset = 0;
+    TSpillingBuffer m_run;         // a run of blanks and line breaks whose end has not come yet
+    bool m_runAfterEscape = false; // the run follows an "=", which takes its first line breaks
 };

@@ -2,6 +2,7 @@
 #include "core/AnsiCodePage.h"
 
 #include "core/Exception.h"
+#include "core/NameQuoting.h"
 #include "core/Utf8.h"
 
 #include <iconv.h>
@@ -79,7 +80,7 @@ bool NamesUtf8(const std::string& name) {
 }
 
 [[noreturn]] void RaiseUnknownCodePage(const std::string& name) {
-    throw Exception("Unknown code page \"" + ShownName(name) + "\"");
+    throw Exception("Unknown code page " + DoubleQuotedName(ShownName(name)));
 }
 
 // One iconv conversion descriptor, closed on scope exit.

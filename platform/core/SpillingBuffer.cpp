@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/SpillingBuffer.h"
 
+#include "core/NameQuoting.h"
 #include "core/SystemError.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -86,6 +89,34 @@ void TSpillingBuffer::ForEachPart(const std::function<void(std::string_view)>& p
     }
 }
 
+void TSpillingBuffer::ForEachLargePart(const std::function<void(std::string_view)>& put, std::size_t mostPart) const {
+    if (m_file < 0)
+        return ForEachPart(put);
+    // Mapped pages are the file's: the system may drop them again, as it may the file's cache.
+    // Whole MiB keep every part's start on a page.
+    mostPart -= mostPart % kReadBackPart;
+    for (std::uint64_t at = 0; at < m_size;) {
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(mostPart, m_size - at));
+        void* mapped = ::mmap(nullptr, part, PROT_READ, MAP_SHARED, m_file, static_cast<off_t>(at));
+        if (mapped == MAP_FAILED) {
+            if (errno == ENOMEM && mostPart > kReadBackPart) {
+                mostPart = std::max(mostPart / 2 - mostPart / 2 % kReadBackPart, kReadBackPart);
+                continue;
+            }
+            RaiseSystemError(FileName());
+        }
+        ::madvise(mapped, part, MADV_SEQUENTIAL);
+        try {
+            put(std::string_view(static_cast<const char*>(mapped), part));
+        } catch (...) {
+            ::munmap(mapped, part);
+            throw;
+        }
+        ::munmap(mapped, part);
+        at += part;
+    }
+}
+
 void TSpillingBuffer::Clear() {
     m_memory.Release();
     if (m_file >= 0 && (::ftruncate(m_file, 0) != 0 || ::lseek(m_file, 0, SEEK_SET) < 0))
@@ -94,5 +125,5 @@ void TSpillingBuffer::Clear() {
 }
 
 std::string TSpillingBuffer::FileName() const {
-    return "temporary file in " + m_folder;
+    return "temporary file in " + PrintableName(m_folder);
 }

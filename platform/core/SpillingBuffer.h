@@ -27,6 +27,10 @@ public:
     // Hands what is held, in order, to put a part at a time. Raises ESystemError when the
     // temporary file cannot be read back.
     void ForEachPart(const std::function<void(std::string_view)>& put) const;
+    // The same in as few parts as can be, for a writer that wants them whole: what is in memory at
+    // once, the file's bytes mapped into memory up to mostPart bytes at a time, in whole MiB (fewer
+    // where the address space is short). mostPart: at least 1 MiB.
+    void ForEachLargePart(const std::function<void(std::string_view)>& put, std::size_t mostPart) const;
     // Holds nothing again.
     void Clear();
 

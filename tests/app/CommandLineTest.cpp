@@ -39,6 +39,7 @@ const Case kCases[] = {
     {{"--bogus"}, Action::UsageError, std::nullopt, "unknown option \"--bogus\""},
     {{"letter.txt", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
     {{"-"}, Action::UsageError, std::nullopt, "unknown option \"-\""},
+    {{"-\x1b[7m"}, Action::UsageError, std::nullopt, "unknown option '-'$'\\033''[7m'"},
     {{"one.txt", "two.txt"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},
     {{"-x", "one.txt", "two.txt"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
     {{"--", "one.txt", "-x"}, Action::UsageError, std::nullopt, "only one FILE can be opened"},

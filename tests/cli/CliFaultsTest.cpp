@@ -12,8 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -285,6 +288,50 @@ TEST_F(CliMemory, APipesResultPastSixtyFourMebibytesWaitsInATemporaryFile) {
     EXPECT_EQ(limited.exitCode, 0) << limited.err;
     EXPECT_EQ(limited.out.size(), out.size());
 #endif
+}
+
+// Base64 after an invalid character reads on for 64 MiB, blanks included, however many come: here
+// the invalid character and then spaces until voduvi-cli stops reading (or 200 MiB, which it never
+// should take). What it took is what was written less what the pipe still held.
+TEST_F(CliMemory, Base64StopsSixtyFourMebibytesAfterAnInvalidCharacterFollowedByBlanks) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const fs::path err = m_dir / "err";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[0], STDIN_FILENO);
+        ::close(pipeEnds[1]);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(errFd, STDERR_FILENO);
+        const int nullFd = ::open("/dev/null", O_WRONLY);
+        ::dup2(nullFd, STDOUT_FILENO);
+        ::execl(VODUVI_CLI_PATH, VODUVI_CLI_PATH, "decode", "base64", nullptr);
+        ::_exit(127);
+    }
+    ::close(pipeEnds[0]);
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    constexpr std::int64_t kMost = std::int64_t{200} << 20;
+    std::int64_t written = 0;
+    const std::string spaces(1 << 16, ' ');
+    for (std::string_view block = "YWJj!"; written < kMost; block = spaces) {
+        const ssize_t n = ::write(pipeEnds[1], block.data(), block.size());
+        if (n < 0)
+            break; // voduvi-cli has ended
+        written += n;
+    }
+    ::close(pipeEnds[1]);
+    ::signal(SIGPIPE, previous);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(ReadFile(err), "voduvi-cli: -:1:5: Invalid character in DecodeToStream.\n");
+    // 64 MiB after the invalid character, then the block that passed them, then what the pipe held.
+    EXPECT_LE(written, (std::int64_t{64} << 20) + 5 + (256 << 10) + (1 << 20));
+#ifndef VODUVI_SANITIZED
+    EXPECT_LT(usage.ru_maxrss, 24 << 10);
+#endif
+    std::cout << "[ info ] read " << written << " bytes, peak " << usage.ru_maxrss << " KiB\n";
 }
 
 // A temporary file that cannot take the result (here: a file size limit, as a full disk would) is

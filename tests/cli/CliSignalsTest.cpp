@@ -21,8 +21,9 @@ namespace {
 
 class CliSignals : public Cli {
 protected:
-    // Starts voduvi-cli decoding Base64 from a FIFO into output, appended to. The signals' actions
-    // are set for the child as a shell would leave them, not as the test runner has them.
+    // Starts voduvi-cli decoding Base64 from a FIFO into output, written at its end (not opened for
+    // appending, which would hold the result). The signals' actions are set for the child as a
+    // shell would leave them, not as the test runner has them.
     pid_t StartDecoding(const fs::path& fifo, const fs::path& output, bool hangupIgnored) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -30,7 +31,8 @@ protected:
                 ::signal(signal, SIG_DFL);
             if (hangupIgnored)
                 ::signal(SIGHUP, SIG_IGN); // as nohup starts it
-            const int out = ::open(output.c_str(), O_WRONLY | O_APPEND);
+            const int out = ::open(output.c_str(), O_WRONLY);
+            ::lseek(out, 0, SEEK_END);
             ::dup2(out, STDOUT_FILENO);
             ::execl(VODUVI_CLI_PATH, VODUVI_CLI_PATH, "decode", "base64", fifo.c_str(), nullptr);
             ::_exit(127);

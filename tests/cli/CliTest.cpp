@@ -228,6 +228,60 @@ TEST_F(Cli, RunsWhenStartedThroughTheDynamicLoader) {
     EXPECT_TRUE(decoded.out == plain);
 }
 
+// Files of the kernel's own file systems have sizes that say nothing (0 in /proc, 4096 in /sys):
+// they are read to their end, as cat reads them.
+TEST_F(Cli, KernelFilesAreReadToTheirEnd) {
+    for (const fs::path file : {"/proc/version", "/proc/self/status", "/sys/devices/system/cpu/online"}) {
+        if (!fs::exists(file))
+            continue;
+        const std::string content = ReadFile(file);
+        ASSERT_FALSE(content.empty()) << file;
+        for (const std::string& args : {"encode qp " + file.string(), "encode base64 - <" + file.string()}) {
+            const CliRun run = InvokeShell(std::string(VODUVI_CLI_PATH) + " " + args);
+            EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+            EXPECT_EQ(run.err, "") << args;
+            if (file.filename() == "status") // its own, which differs from the test's
+                continue;
+            EXPECT_EQ(run.out, args.starts_with("encode qp") ? TIdEncoderQuotedPrintable(nullptr).EncodeText(content)
+                                                             : TIdEncoderMIME(nullptr).EncodeText(content))
+                << args;
+        }
+    }
+}
+
+// A name with a control character (or a byte that is no UTF-8) would drive the terminal: every
+// message quotes it as a shell would read it back, as GNU tools do. Plain names stay as they are.
+TEST_F(Cli, NamesThatCouldDriveTheTerminalAreQuotedInEveryMessage) {
+    const fs::path tab = WriteFile("a\tb", "YQ"), escape = WriteFile("\x1b[7mX", "abc");
+    const std::string dir = m_dir.string() + "/";
+    // The shell's printf makes the bytes ("$'...'" is not every shell's).
+    const struct {
+        std::string args, environment, err;
+    } cases[] = {
+        {"decode base64 \"$(printf '\\033[7mX')\"", "", "voduvi-cli: ''$'\\033''[7mX': No such file or directory\n"},
+        {"decode base64 \"$(printf '" + dir + "a\\tb')\"", "",
+         "voduvi-cli: '" + dir + "a'$'\\t''b':1:1: Uneven size in DecodeToStream.\n"},
+        {"--codepage \"$(printf '\\033]0;x\\007')\" decode qp", "",
+         "voduvi-cli: Unknown code page ''$'\\033'']0;x'$'\\a'\n"},
+        {"decode qp", "VODUVI_CODEPAGE=\"$(printf '\\377')\"", "voduvi-cli: Unknown code page ''$'\\377'\n"},
+        {"decode qp", "VODUVI_KERNEL=\"$(printf '\\177')\"",
+         "voduvi-cli: Unknown kernel ''$'\\177' in VODUVI_KERNEL (scalar, ssse3, avx2 or avx512)\n"},
+        {"decode qp", "VODUVI_CODEPAGE='Код 1'", "voduvi-cli: Unknown code page \"Код 1\"\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Invoke(c.args, "", c.environment);
+        EXPECT_EQ(run.exitCode, 1) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+    // In a subshell, so that the test's own redirection of standard output comes second.
+    const std::string named = "\"$(printf '" + dir + "\\033[7mX')\"";
+    const std::string cli = VODUVI_CLI_PATH;
+    const CliRun self = InvokeShell("(" + cli + " encode base64 " + named + " >>" + named + ")");
+    EXPECT_EQ(self.err, "voduvi-cli: '" + dir + "'$'\\033''[7mX': input file is output file\n");
+    EXPECT_EQ(ReadFile(tab), "YQ");
+    EXPECT_EQ(ReadFile(escape), "abc");
+}
+
 TEST_F(Cli, AnEmptyFileNameIsAFileThatCannotBeOpened) {
     const CliRun run = Invoke("encode base64 ''", "abc");
     EXPECT_EQ(run.exitCode, 1);
@@ -434,6 +488,9 @@ TEST_F(CliBigTexts, AnEndlessInputStopsAtItsFirstError) {
         {cli + " decode xxe /dev/zero", "/dev/zero:1:1"},
         {cli + " decode base64 /dev/zero", "/dev/zero:1:1"},
         {"yes 'endx' | tr -d '\\n' | " + cli + " decode uue", "-:1:1"},
+        // Base64 with nothing but blanks after its invalid character: every byte after it counts.
+        {"{ printf 'YWJj!'; yes ' '; } | " + cli + " decode base64", "-:1:5"},
+        {"{ printf 'YWJj\\r\\nYW!'; yes ''; } | " + cli + " decode base64", "-:2:3"},
     };
     for (const auto& c : cases) {
         const CliRun run = InvokeShellPiped(c.command);
@@ -492,9 +549,8 @@ TEST_F(CliBigTexts, DecodesUueAndXxeLinesAsTheCoder) {
 
         std::string late = text;
         late[late.size() / 2 + 17] = '|'; // outside both alphabets, in the middle of a line
-        ExpectBothWays("decode", late, "",
-                       ":" + LineColumnOf(late, late.size() / 2 + 17) + ": Invalid character in DecodeToStream.", 1,
-                       m.method);
+        const std::string place = LineColumnOf(late, late.size() / 2 + 17);
+        ExpectBothWays("decode", late, "", ":" + place + ": Invalid character in DecodeToStream.", 1, m.method);
     }
 }
 
@@ -515,8 +571,8 @@ TEST_F(CliBigTexts, DecodesQuotedPrintableAsTheCoder) {
     ExpectBothWays("decode", text, TIdDecoderQuotedPrintable(nullptr).DecodeText(text), "", 0, "qp");
 }
 
-// A file is written as the text decodes; a codec error at the end takes back what was written, and
-// leaves what the file held before.
+// A codec error leaves the output file as it was: one open for appending gets nothing (the result
+// waits until it has decoded: see CliAppendTest.cpp), one written at its end is cut back.
 TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
     const std::string encoded = m_encoder.EncodeText(RandomBytes(900000, 5)) + "!!!!";
     const fs::path input = WriteFile("input", encoded), output = WriteFile("output", "kept\n");
@@ -528,36 +584,16 @@ TEST_F(CliBigTexts, ACodecErrorCutsTheOutputFileBackToWhatItHeld) {
                                 ": Invalid character in DecodeToStream.\n");
     EXPECT_EQ(ReadFile(output), "kept\n");
 
+    // A file that `>` emptied is written as the text decodes, and cut back to nothing.
+    const CliRun emptied = InvokeShell("(" + cli + " decode base64 " + input.string() + " >" + output.string() + ")");
+    EXPECT_EQ(emptied.exitCode, 1);
+    EXPECT_EQ(fs::file_size(output), 0u);
+    std::ofstream(output, std::ios::binary) << "kept\n";
+
     // Writing over what a file holds cannot be taken back: the text waits until it has decoded.
     const CliRun over = InvokeShell("(" + cli + " decode base64 " + input.string() + " 1<>" + output.string() + ")");
     EXPECT_EQ(over.exitCode, 1);
     EXPECT_EQ(ReadFile(output), "kept\n");
-}
-
-// An append-only file (chattr +a) cannot be cut back: the codec's error comes first, then what
-// stays. Needs root for chattr (CI runs as root).
-TEST_F(CliBigTexts, AnAppendOnlyOutputReportsTheErrorAndWhatStays) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "chattr +a needs root";
-    const std::string plain = RandomBytes(900000, 6);
-    const std::string encoded = m_encoder.EncodeText(plain) + "!!!!";
-    const fs::path input = WriteFile("input", encoded), output = WriteFile("output", "kept\n");
-    if (std::system(("chattr +a " + output.string() + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "this file system has no append-only attribute";
-    const CliRun run = InvokeShell("(" + std::string(VODUVI_CLI_PATH) + " decode base64 " + input.string() + " >>" +
-                                   output.string() + ")");
-    std::system(("chattr -a " + output.string()).c_str());
-    const std::string written = ReadFile(output);
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_TRUE(written.starts_with("kept\n"));
-    const std::size_t stays = written.size() - 5;
-    EXPECT_GT(stays, 0u) << "the error came after pieces were written";
-    EXPECT_TRUE(plain.starts_with(written.substr(5))) << "what stays is a start of the result";
-    EXPECT_EQ(run.err, "voduvi-cli: " + input.string() + ":1:" + std::to_string(encoded.size() - 3) +
-                           ": Invalid character in DecodeToStream.\n"
-                           "voduvi-cli: standard output: cannot be cut back to its old size (Operation not permitted): "
-                           "the " +
-                           std::to_string(stays) + " bytes decoded before the error stay at its end\n");
 }
 
 TEST_F(Cli, WrongArgumentsPrintUsageAndExitTwo) {

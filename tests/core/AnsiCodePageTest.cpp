@@ -152,8 +152,10 @@ std::string LoadError(const std::string& name) {
 // marks (leaving the locale's own character set), and reads "//" as the start of its options.
 TEST(AnsiCodePage, OnlyPlainNamesThatIconvKnowsAreCodePages) {
     for (const std::string name : {"", " ", "//", "Кодовая", "CP1251//TRANSLIT", "UTF-8//IGNORE", "KOI8-R//", " KOI8-R",
-                                   "KOI8-R ", "CP1251\n", "-", "..", "CP 1251"})
+                                   "KOI8-R ", "-", "..", "CP 1251"})
         EXPECT_EQ(LoadError(name), "Unknown code page \"" + name + "\"") << name;
+    // A name that could drive a terminal is quoted as a shell reads it back.
+    EXPECT_EQ(LoadError("CP1251\n"), "Unknown code page 'CP1251'$'\\n'");
     for (const std::string name : {"CP1251", "cp1251", "WINDOWS-1251", "KOI8-R", "ISO_8859-5", "ISO8859-5"})
         EXPECT_EQ(LoadError(name), "(loaded)") << name;
 }

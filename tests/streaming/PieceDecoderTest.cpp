@@ -211,3 +211,37 @@ TEST(PieceDecoder, QuotedPrintableOnADoubleByteCodePageDecodesTheWholeText) {
 }
 
 } // namespace
+
+namespace {
+
+// A Base64 character that fails whatever follows shows as a waiting error at once, even in a piece
+// that blanks keep from being cut (an input of blanks after it may never end); one that what
+// follows may yet make valid does not.
+TEST(PieceDecoder, Base64ShowsASureInvalidCharacterInAnOpenPiece) {
+    const struct {
+        std::string text;
+        std::int64_t waitsAt; // -1: no error waits
+    } cases[] = {
+        {"YWJj!", 4}, {"YWJj Y!", 6}, {"YWJj\r\nYW !", 9}, {"YWJjY=", 5}, {"YWJjYW=", -1}, {"YWJjYW", -1}, {"!", 0},
+    };
+    const MethodCoders coders = MakeMethodCoders("base64");
+    for (const auto& c : cases) {
+        TPieceDecoder decoder(
+            *coders.decoder, coders.decodePieces, [](std::string_view) {}, 64);
+        for (const std::string& block : {c.text, std::string(1000, ' ')}) {
+            std::copy_n(block.data(), block.size(), decoder.Room(block.size()).data());
+            decoder.Took(block.size());
+        }
+        EXPECT_EQ(decoder.ErrorWaits(), c.waitsAt >= 0) << c.text;
+        if (c.waitsAt >= 0) {
+            EXPECT_EQ(decoder.WaitingErrorOffset(), static_cast<std::uint64_t>(c.waitsAt)) << c.text;
+            try {
+                decoder.RaiseWaitingError();
+            } catch (const ECodecErrorAt& e) {
+                EXPECT_STREQ(e.what(), "Invalid character in DecodeToStream.") << c.text;
+            }
+        }
+    }
+}
+
+} // namespace
