@@ -64,3 +64,43 @@ main_window_shown >/dev/null || fail "the main window closed with the error box"
 kill -0 "$voduvi_pid" || fail "voduvi is gone"
 quit_voduvi
 echo "voduvi with a missing FILE reported it as a drop does, and went on"
+
+# Saves the upper field with Ctrl+I into the named file.
+save_upper_field() {
+    local title='Сохранить исходный текст' dialog
+    xdotool windowactivate --sync "$window" key ctrl+i
+    wait_for xdotool search --onlyvisible --name "^$title\$" || fail "no dialog \"$title\" appeared"
+    dialog=$(xdotool search --onlyvisible --name "^$title\$" | head -1)
+    xdotool windowactivate --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+}
+
+# A FIFO that nobody writes yet: the window opens and waits for it; what a writer then sends comes
+# into the upper field whole, its NUL bytes as any other byte.
+mkfifo "$workdir/pipe"
+start_in_encryption_mode "$workdir/pipe"
+printf 'from a pipe\0 and\0on\n' >"$workdir/pipe"
+printf 'from a pipe\0 and\0on\r\n' >"$workdir/expected"
+save_upper_field "$workdir/upper-from-pipe.txt"
+wait_for cmp -s "$workdir/expected" "$workdir/upper-from-pipe.txt" ||
+    fail "the upper field held \"$(od -c "$workdir/upper-from-pipe.txt" 2>/dev/null)\""
+quit_voduvi
+echo "voduvi FIFO waited for its writer and took every byte, NULs included"
+
+# /dev/zero never ends: while it is read the window answers, and Esc gives up at once, leaving the
+# field empty and no error; the memory read so far is given back.
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$voduvi_pid/status"; }
+start_in_encryption_mode /dev/zero
+xdotool windowactivate --sync "$window" key Escape
+# The mode chooser left the focus on "1 способ": a click puts it into the upper field.
+xdotool windowactivate --sync "$window" mousemove --window "$window" 150 100 click 1
+xdotool type --delay 20 "typed after"
+save_upper_field "$workdir/upper-after-zero.txt"
+wait_for test "$(cat "$workdir/upper-after-zero.txt" 2>/dev/null)" = "typed after" ||
+    fail "the upper field held \"$(od -c "$workdir/upper-after-zero.txt" 2>/dev/null | head -3)\""
+error_box >/dev/null && fail "an error box showed after Esc"
+[[ $(rss_kib) -lt 1048576 ]] || fail "voduvi holds $(rss_kib) KiB after giving up"
+quit_voduvi
+echo "voduvi /dev/zero answered while reading and Esc gave up"
