@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/AppendOnce.h"
 
+#include "core/Descriptors.h"
 #include "core/SystemError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +14,8 @@
 
 namespace {
 
-// Linux writes at most this much in one call (2 GiB less a page), in whole MiB.
+// The held result goes out in parts of this size, each one write: Linux writes at most 2 GiB less a
+// page in one call.
 constexpr std::size_t kMostWritten = std::size_t{2047} << 20;
 
 // Where this program's bytes stand in the file: after each write the file position is the end of
@@ -25,18 +26,7 @@ public:
 
     // Writes all of bytes; false (errno set) when a write fails.
     bool Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(m_fd, bytes.data(), std::min(bytes.size(), kMostWritten));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0)
-                errno = EIO; // a write that takes nothing would loop for ever
-            if (n <= 0)
-                return false;
-            Took(static_cast<std::size_t>(n));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
+        return WriteFully(m_fd, bytes, [this](std::size_t count) { Took(count); });
     }
 
     std::uint64_t Written() const { return m_written; }

@@ -23,7 +23,7 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t count, bool& ok) {
     return got;
 }
 
-bool WriteFully(int fd, std::string_view bytes) {
+bool WriteFully(int fd, std::string_view bytes, const std::function<void(std::size_t)>& wrote) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
@@ -33,6 +33,8 @@ bool WriteFully(int fd, std::string_view bytes) {
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
+        if (wrote)
+            wrote(static_cast<std::size_t>(n));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 // Reading and writing a file descriptor whole, through short reads and writes and interrupted
@@ -11,8 +12,9 @@
 // set) when a read fails; what came before the failure is in buffer.
 std::size_t ReadFully(int fd, char* buffer, std::size_t count, bool& ok);
 
-// Writes all of bytes. Returns false (errno set) when a write fails or writes nothing.
-bool WriteFully(int fd, std::string_view bytes);
+// Writes all of bytes, telling wrote (when given) how many each write took. Returns false (errno
+// set) when a write fails or writes nothing.
+bool WriteFully(int fd, std::string_view bytes, const std::function<void(std::size_t)>& wrote = nullptr);
 
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {

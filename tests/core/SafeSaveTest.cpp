@@ -96,6 +96,19 @@ protected:
         return status;
     }
 
+    // Saves text to path in a child process whose writes the file-size limit's signal ends at 1 MiB.
+    static void SaveKilledAtOneMiB(const std::string& path, const std::string& text) {
+        const int status = InChild([&] {
+            rlimit none{0, 0}, limit{1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            SaveError(path, text);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+
     fs::path m_dir;
 };
 
@@ -384,15 +397,7 @@ TEST_F(SafeSave, AReaderThatLeavesIsAWriteErrorNotTheEnd) {
 TEST_F(SafeSave, AKilledSaveLeavesARecognisableFileThatTheNextSaveRemoves) {
     Write("big.txt", "old");
     const std::string path = At("big.txt");
-    const int status = InChild([&] {
-        rlimit none{0, 0}, limit{1 << 20, 1 << 20};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_DFL);
-        SaveError(path, std::string(8 << 20, 'b'));
-        return 0;
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_NO_FATAL_FAILURE(SaveKilledAtOneMiB(path, std::string(8 << 20, 'b')));
     EXPECT_EQ(Read("big.txt"), "old");
     const std::vector<std::string> left = Entries();
     ASSERT_EQ(left.size(), 2u);
@@ -411,15 +416,7 @@ TEST_F(SafeSave, ASaveKilledWhileCopyingTheOldTextAsideLeavesNoBackupThatIsNotWh
     Write("big.txt", old);
     ASSERT_EQ(::link(At("big.txt").c_str(), At("link.txt").c_str()), 0);
     const std::string path = At("big.txt");
-    const int status = InChild([&] {
-        rlimit none{0, 0}, limit{1 << 20, 1 << 20};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_DFL);
-        SaveError(path, "new");
-        return 0;
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    ASSERT_NO_FATAL_FAILURE(SaveKilledAtOneMiB(path, "new"));
     EXPECT_EQ(Read("big.txt"), old);
     const std::vector<std::string> left = Entries();
     ASSERT_EQ(left.size(), 3u);
