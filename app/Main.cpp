@@ -7,8 +7,10 @@
 #include "app/dialogs/Unit2.h"
 #include "app/dialogs/Unit3.h"
 #include "app/dialogs/Unit4.h"
+#include "codecs/Base64Variants.h"
 #include "codecs/kernels/KernelFamily.h"
 #include "core/AnsiCodePage.h"
+#include "core/NameQuoting.h"
 #include "ui/Application.h"
 #include "ui/QtTranslations.h"
 #include "ui/SessionSettings.h"
@@ -84,6 +86,12 @@ int main(int argc, char* argv[]) {
         Print(stderr, UsageText());
         return 2;
     }
+    const TBase64VariantInfo* base64 = command.base64 ? FindBase64Variant(*command.base64) : nullptr;
+    if (command.base64 && !base64) {
+        std::fprintf(stderr, "voduvi: unknown Base64 variant %s (mime, mime76, pem, url or url-padded)\n",
+                     DoubleQuotedName(*command.base64).c_str());
+        return 1;
+    }
     if (!styleChosen)
         QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setApplicationName(QStringLiteral("voduvi"));
@@ -109,6 +117,8 @@ int main(int argc, char* argv[]) {
     application.CreateForm(Form2);
     application.CreateForm(Form3);
     application.CreateForm(setting);
+    if (base64)
+        setting->ChooseBase64(base64->variant);
     // The mode chooser returns only once a work mode is chosen; it puts the main window into it.
     Form2->ShowModal();
     // A file named on the command line opens as if dropped, once the main window shows.

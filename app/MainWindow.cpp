@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ModeTexts.h"
+#include "app/dialogs/Unit4.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 std::int32_t MethodCode = 0;
 
@@ -44,16 +46,29 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::ButClick(QObject*) {
     RB->SetChecked(true);
+    // "1 способ" codes in the Base64 variant chosen in the settings dialog; MIME in one line is
+    // the described coder itself.
+    const TBase64Variant base64 = setting ? setting->ChosenBase64() : TBase64Variant::Mime;
+    std::unique_ptr<TIdEncoder> base64Encoder;
+    std::unique_ptr<TIdDecoder> base64Decoder;
+    if (base64 != TBase64Variant::Mime) {
+        base64Encoder.reset(NewBase64Encoder(base64, nullptr));
+        base64Decoder.reset(NewBase64Decoder(base64, nullptr));
+    }
     struct Method {
         std::int32_t code;
         TIdEncoder* encoder;
         TIdDecoder* decoder;
     };
     const Method methods[] = {
-        {1, IdEncoderMIME1, nullptr},  {2, IdEncoderUUE1, nullptr},
-        {3, IdEncoderXXE1, nullptr},   {4, IdEncoderQuotedPrintable1, nullptr},
-        {11, nullptr, IdDecoderMIME1}, {12, nullptr, IdDecoderUUE1},
-        {13, nullptr, IdDecoderXXE1},  {14, nullptr, IdDecoderQuotedPrintable1},
+        {1, base64Encoder ? base64Encoder.get() : IdEncoderMIME1, nullptr},
+        {2, IdEncoderUUE1, nullptr},
+        {3, IdEncoderXXE1, nullptr},
+        {4, IdEncoderQuotedPrintable1, nullptr},
+        {11, nullptr, base64Decoder ? base64Decoder.get() : IdDecoderMIME1},
+        {12, nullptr, IdDecoderUUE1},
+        {13, nullptr, IdDecoderXXE1},
+        {14, nullptr, IdDecoderQuotedPrintable1},
     };
     for (const Method& method : methods) {
         if (method.code != MethodCode)

@@ -34,8 +34,18 @@ constexpr CodePageItem kCodePageItems[] = {
     {"CP866", "CP866"},   {"ISO-8859-5", "ISO-8859-5"}, {"Windows-1252", "CP1252"},
 };
 
-// The code page row sits below the check boxes; the bevel and the button keep their places below it.
-constexpr int kCodePageRowHeight = 24;
+// The code page and Base64 rows sit below the check boxes; the bevel and the button keep their
+// places below them.
+constexpr int kRowHeight = 24;
+constexpr int kRowsHeight = 2 * kRowHeight;
+
+// A label and the drop-down list it names, in the row that starts at top.
+void PlaceRow(TLabel* label, TComboBox* box, int top) {
+    label->setGeometry(8, top + 4, 100, 13);
+    label->setBuddy(box);
+    box->setGeometry(112, top, 145, 21);
+    box->setAccessibleName(label->Caption());
+}
 
 bool ShowsAlike(const AnsiCodePage& one, const AnsiCodePage& other) {
     return one.ByteCharacters() == other.ByteCharacters() && one.HasLeadBytes() == other.HasLeadBytes() &&
@@ -49,11 +59,13 @@ Tsetting::Tsetting(QWidget* parent)
       Fieldset(new TCheckBox(Client(), QStringLiteral("Fieldset"))),
       CodePageLabel(new TLabel(Client(), QStringLiteral("CodePageLabel"))),
       CodePageBox(new TComboBox(Client(), QStringLiteral("CodePageBox"))),
+      Base64Label(new TLabel(Client(), QStringLiteral("Base64Label"))),
+      Base64Box(new TComboBox(Client(), QStringLiteral("Base64Box"))),
       Bevel1(new TBevel(Client(), QStringLiteral("Bevel1"))),
       BitBtn1(new TButton(Client(), QStringLiteral("BitBtn1"))) {
     setObjectName(QStringLiteral("setting"));
     SetCaption(QStringLiteral("Настройки"));
-    SetClientSize(264, 84 + kCodePageRowHeight);
+    SetClientSize(264, 84 + kRowsHeight);
     setFont(StandInFont(QStringLiteral("MS Sans Serif"), 8));
     // A press on the title bar neither moves the dialog nor does anything else.
     Frame->caption()->setMovesWindow(false);
@@ -67,21 +79,25 @@ Tsetting::Tsetting(QWidget* parent)
     PlaceCheckBox(Fieldset, 8, 24, 249, 264);
 
     CodePageLabel->SetCaption(QStringLiteral("Кодировка текста:"));
-    CodePageLabel->setGeometry(8, 48, 100, 13);
-    CodePageLabel->setBuddy(CodePageBox);
-    CodePageBox->setGeometry(112, 44, 145, 21);
-    CodePageBox->setAccessibleName(CodePageLabel->Caption());
+    PlaceRow(CodePageLabel, CodePageBox, 44);
     FillCodePages();
     CodePageBox->OnChange = [this](QObject* sender) { CodePageBoxChange(sender); };
 
-    Bevel1->setGeometry(8, 48 + kCodePageRowHeight, 249, 2);
+    Base64Label->SetCaption(QStringLiteral("Base64:"));
+    PlaceRow(Base64Label, Base64Box, 44 + kRowHeight);
+    for (const TBase64VariantInfo& info : Base64Variants())
+        Base64Box->addItem(QString::fromUtf8(info.caption.data(), static_cast<qsizetype>(info.caption.size())));
+    Base64Box->SetItemIndex(0);
+
+    Bevel1->setGeometry(8, 48 + kRowsHeight, 249, 2);
     BitBtn1->SetCaption(QStringLiteral("Закрыть"));
-    BitBtn1->setGeometry(184, 56 + kCodePageRowHeight, 74, 22);
+    BitBtn1->setGeometry(184, 56 + kRowsHeight, 74, 22);
     BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
 
     setTabOrder(ToolBarset, Fieldset);
     setTabOrder(Fieldset, CodePageBox);
-    setTabOrder(CodePageBox, BitBtn1);
+    setTabOrder(CodePageBox, Base64Box);
+    setTabOrder(Base64Box, BitBtn1);
 }
 
 // The list's code pages, and the one the run started in (--codepage, VODUVI_CODEPAGE) when it is
@@ -114,6 +130,17 @@ void Tsetting::CodePageBoxChange(QObject*) {
     AnsiCodePage::SetActive(page);
     Form1->FieldONE->SetCodePage(page);
     Form1->FieldTWO->SetCodePage(page);
+}
+
+TBase64Variant Tsetting::ChosenBase64() const {
+    return Base64Variants()[static_cast<std::size_t>(std::max(Base64Box->ItemIndex(), 0))].variant;
+}
+
+void Tsetting::ChooseBase64(TBase64Variant variant) {
+    const auto variants = Base64Variants();
+    for (std::size_t i = 0; i < variants.size(); ++i)
+        if (variants[i].variant == variant)
+            Base64Box->SetItemIndex(static_cast<int>(i));
 }
 
 void Tsetting::BitBtn1Click(QObject*) {

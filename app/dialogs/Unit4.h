@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "codecs/Base64Variants.h"
 #include "core/AnsiCodePage.h"
 #include "ui/Form.h"
 
@@ -14,8 +15,8 @@ class TComboBox;
 class TLabel;
 
 // The settings dialog: whether the main window shows its toolbar, whether a switch of work mode
-// also clears the upper field, and the code page the text fields show and take their bytes in.
-// The settings live only in its controls, for the run.
+// also clears the upper field, the code page the text fields show and take their bytes in, and the
+// Base64 variant of "1 способ". The settings live only in its controls, for the run.
 class Tsetting : public TForm {
 public:
     explicit Tsetting(QWidget* parent = nullptr);
@@ -25,12 +26,19 @@ public:
     TCheckBox* Fieldset;
     TLabel* CodePageLabel;
     TComboBox* CodePageBox;
+    TLabel* Base64Label;
+    TComboBox* Base64Box;
     TBevel* Bevel1;
     TButton* BitBtn1;
 
     void ToolBarsetClick(QObject* sender);
     void CodePageBoxChange(QObject* sender);
     void BitBtn1Click(QObject* sender);
+
+    // The Base64 variant chosen in Base64Box: the described coder unless another is chosen.
+    TBase64Variant ChosenBase64() const;
+    // Chooses a variant, as --base64 does at start.
+    void ChooseBase64(TBase64Variant variant);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -17,6 +17,7 @@ struct Case {
     std::optional<std::string> file;
     std::string error;
     std::optional<std::string> codePage = std::nullopt;
+    std::optional<std::string> base64 = std::nullopt;
 };
 
 TCommandLine Parse(const std::vector<const char*>& args) {
@@ -53,6 +54,13 @@ const Case kCases[] = {
     {{"--", "--codepage"}, Action::Run, "--codepage", ""},
     {{"--codepage"}, Action::UsageError, std::nullopt, "option \"--codepage\" needs a code page name"},
     {{"--codepage", "UTF-8", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
+    {{"--base64", "url", "token.txt"}, Action::Run, "token.txt", "", std::nullopt, "url"},
+    {{"--base64=pem", "--codepage=UTF-8"}, Action::Run, std::nullopt, "", "UTF-8", "pem"},
+    {{"--base64", "url", "--base64", "mime76"}, Action::Run, std::nullopt, "", std::nullopt, "mime76"},
+    {{"--base64", "no such variant"}, Action::Run, std::nullopt, "", std::nullopt, "no such variant"},
+    {{"--base64"}, Action::UsageError, std::nullopt, "option \"--base64\" needs a Base64 variant name"},
+    {{"--base64x"}, Action::UsageError, std::nullopt, "unknown option \"--base64x\""},
+    {{"--base64", "url", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
 };
 
 TEST(CommandLine, ParsesEveryCase) {
@@ -66,6 +74,7 @@ TEST(CommandLine, ParsesEveryCase) {
         EXPECT_EQ(command.file, c.file);
         EXPECT_EQ(command.error, c.error);
         EXPECT_EQ(command.codePage, c.codePage);
+        EXPECT_EQ(command.base64, c.base64);
     }
 }
 

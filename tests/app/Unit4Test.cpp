@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogs/Unit4.h"
 
+#include "codecs/IdCoderXXE.h"
 #include "support/MainWindowFixture.h"
 #include "ui/Bevel.h"
 #include "ui/CaptionStrip.h"
 #include "ui/CaptionedFrame.h"
 #include "ui/Memo.h"
 #include "ui/StdCtrls.h"
+#include "ui/textfield/AnsiTextView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,13 +17,18 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+
+using namespace std::string_literals;
+
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-QStringList ItemTexts(const Tsetting& form) {
+QStringList ItemTexts(const TComboBox* box) {
     QStringList texts;
-    for (int i = 0; i < form.CodePageBox->count(); ++i)
-        texts << form.CodePageBox->itemText(i);
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
     return texts;
 }
 
@@ -58,7 +65,7 @@ private slots:
     void controlsAndTextsAsDesigned() {
         QCOMPARE(m_form->Caption(), QStringLiteral("Настройки"));
         QCOMPARE(m_form->Frame->caption()->text(), QStringLiteral("Настройки"));
-        QCOMPARE(m_form->Client()->size(), QSize(264, 108));
+        QCOMPARE(m_form->Client()->size(), QSize(264, 132));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
@@ -78,20 +85,30 @@ private slots:
             QVERIFY2(place.box->width() >= place.box->sizeHint().width(), "the caption is readable whole");
             QVERIFY(place.box->geometry().right() < 264);
         }
-        // The code page row comes below the check boxes; the bevel and the button keep their
-        // places below it, 24 pixels lower.
-        QCOMPARE(m_form->CodePageLabel->text(), QStringLiteral("Кодировка текста:"));
-        QCOMPARE(m_form->CodePageLabel->buddy(), m_form->CodePageBox);
-        QVERIFY(m_form->CodePageLabel->geometry().right() < m_form->CodePageBox->x());
-        QVERIFY(m_form->CodePageLabel->width() >= m_form->CodePageLabel->sizeHint().width());
-        QCOMPARE(m_form->CodePageBox->geometry(), QRect(112, 44, 145, 21));
-        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 72, 249, 2));
+        // The code page and Base64 rows come below the check boxes; the bevel and the button keep
+        // their places below them, 24 pixels lower for each row.
+        struct Row {
+            const TLabel* label;
+            const TComboBox* box;
+            QString caption;
+            int top;
+        };
+        for (const Row& row : {Row{m_form->CodePageLabel, m_form->CodePageBox, "Кодировка текста:", 44},
+                               Row{m_form->Base64Label, m_form->Base64Box, "Base64:", 68}}) {
+            QCOMPARE(row.label->text(), row.caption);
+            QCOMPARE(row.label->buddy(), row.box);
+            QVERIFY(row.label->geometry().right() < row.box->x());
+            QVERIFY(row.label->width() >= row.label->sizeHint().width());
+            QCOMPARE(row.box->geometry(), QRect(112, row.top, 145, 21));
+            QVERIFY(!row.box->isEditable());
+        }
+        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 96, 249, 2));
         QCOMPARE(m_form->BitBtn1->text(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 80, 74, 22));
+        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 104, 74, 22));
     }
 
     void codePagesToChooseFromWithWindows1251Chosen() {
-        QCOMPARE(ItemTexts(*m_form),
+        QCOMPARE(ItemTexts(m_form->CodePageBox),
                  (QStringList{"Windows-1251", "UTF-8", "KOI8-R", "CP866", "ISO-8859-5", "Windows-1252"}));
         QCOMPARE(m_form->CodePageBox->currentText(), QStringLiteral("Windows-1251"));
         QVERIFY(!m_form->CodePageBox->isEditable());
@@ -160,16 +177,87 @@ private slots:
                                         "A"));
     }
 
-    void tabReachesTheCodePagesBetweenTheCheckBoxesAndTheButton() {
+    void tabReachesTheListsBetweenTheCheckBoxesAndTheButton() {
         m_form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->Fieldset->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_form->Fieldset, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_form->CodePageBox);
         QTest::keyClick(m_form->CodePageBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_form->Base64Box);
+        QTest::keyClick(m_form->Base64Box, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_form->BitBtn1);
         QCOMPARE(QAccessible::queryAccessibleInterface(m_form->CodePageBox)->text(QAccessible::Name),
                  QStringLiteral("Кодировка текста:"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_form->Base64Box)->text(QAccessible::Name),
+                 QStringLiteral("Base64:"));
+    }
+
+    void base64VariantsWithTheDescribedOneChosen() {
+        QCOMPARE(ItemTexts(m_form->Base64Box),
+                 (QStringList{"MIME (+/), одной строкой", "MIME (+/), строки по 76", "PEM (+/), строки по 64",
+                              "URL (-_), без «=»", "URL (-_), с «=»"}));
+        QCOMPARE(m_form->Base64Box->currentIndex(), 0);
+        QCOMPARE(m_form->ChosenBase64(), TBase64Variant::Mime);
+        m_form->ChooseBase64(TBase64Variant::Url);
+        QCOMPARE(m_form->Base64Box->currentText(), QStringLiteral("URL (-_), без «=»"));
+    }
+
+    // "1 способ" codes in the variant chosen by keyboard, in both directions; the other methods
+    // keep theirs. A variant is chosen with Down presses from the top of the closed list.
+    void processFollowsTheBase64ChosenByKeyboard_data() {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<std::string>("input");
+        QTest::addColumn<std::string>("result");
+        const std::string sixty(60, 'x');
+        std::string eHh4;
+        for (int group = 0; group < 20; ++group)
+            eHh4 += "eHh4";
+        QTest::newRow("MIME in one line, the described coder")
+            << 0 << "RadioButton1" << sixty << eHh4;
+        QTest::newRow("MIME in lines of 76 joined by CR LF")
+            << 1 << "RadioButton1" << sixty << eHh4.substr(0, 76) + "\r\n" + eHh4.substr(76);
+        QTest::newRow("PEM in lines of 64") << 2 << "RadioButton1" << sixty << eHh4.substr(0, 64) + "\r\n" + eHh4.substr(64);
+        QTest::newRow("MIME in lines decodes") << 1 << "RadioButton5" << "YWJj\r\nZGVm"s << "abcdef"s;
+        QTest::newRow("URL without padding encodes") << 3 << "RadioButton1" << "\xFB\xFF"s << "-_8"s;
+        QTest::newRow("URL with padding encodes") << 4 << "RadioButton1" << "\xFB\xFF"s << "-_8="s;
+        QTest::newRow("URL decodes a web token")
+            << 3 << "RadioButton5" << "eyJxIjoi0ZHQu9C60Lg_In0"s
+            << "{\"q\":\"\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8?\"}"s;
+        QTest::newRow("URL with padding decodes padded text") << 4 << "RadioButton5" << "-_8="s << "\xFB\xFF"s;
+        QTest::newRow("XXE keeps its own coder")
+            << 3 << "RadioButton3" << "\xFB\xFF"s << TIdEncoderXXE(nullptr).EncodeText("\xFB\xFF");
+    }
+    void processFollowsTheBase64ChosenByKeyboard() {
+        QFETCH(int, downs);
+        QFETCH(QString, radio);
+        QFETCH(std::string, input);
+        QFETCH(std::string, result);
+        setting->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(setting));
+        setting->Base64Box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(setting->Base64Box, Qt::Key_Home);
+        for (int down = 0; down < downs; ++down)
+            QTest::keyClick(setting->Base64Box, Qt::Key_Down);
+        QTest::keyClick(setting->Base64Box, Qt::Key_Tab);
+        QTest::keyClick(setting->BitBtn1, Qt::Key_Space);
+        MainWindowFixture::ClickMethod(Form1->findChild<TRadioButton*>(radio));
+        Form1->FieldONE->SetText(input);
+        QTest::mouseClick(Form1->But, Qt::LeftButton);
+        QCOMPARE(Form1->FieldTWO->Text(), result);
+    }
+
+    void urlDecodingRefusesTheMimeCharacters() {
+        setting->ChooseBase64(TBase64Variant::Url);
+        MainWindowFixture::ClickMethod(Form1->RadioButton5);
+        Form1->FieldONE->SetText("ab+c");
+        m_windows->prompts().ExpectMessage({QStringLiteral("Invalid character in DecodeToStream."),
+                                            QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok});
+        QTest::mouseClick(Form1->But, Qt::LeftButton);
+        QCOMPARE(Form1->FieldTWO->Text(), ""s);
+        const auto* upper = Form1->FieldONE->findChild<AnsiTextView*>();
+        QCOMPARE(upper->selectedBytes(), "+");
     }
 
     void draggingTheTitleBarDoesNotMoveTheDialog() {

@@ -19,6 +19,9 @@ TYPED = 'Hello, Voduvi!'
 ENCODED = 'SGVsbG8sIFZvZHV2aSE='
 DECODING_PROMPT = 'Введите или откройте текст для дешифрования...'
 UTF8_TEXT = 'Привет, мир! Это текст в UTF-8.'
+# A web token's part between its dots: URL-safe Base64 without padding, of a UTF-8 text.
+TOKEN = 'eyJxIjoi0ZHQu9C60Lg_In0'
+TOKEN_TEXT = '{"q":"ёлки?"}'
 # The stray "!" starts the fourth group of four: it is character 12.
 STRAY = 'SGVsbG8sIFZv!HV2aSE='
 STRAY_AT = 12
@@ -310,6 +313,32 @@ def code_page_from_the_settings(main):
     print('the decoded bytes read "%s" once UTF-8 was chosen by keyboard' % UTF8_TEXT)
 
 
+def url_base64_from_the_settings(main):
+    """A web token, which the described Base64 refuses ("-" and "_", no "="), decodes once "URL
+    (-_), без «=»" is chosen in the settings dialog by keyboard; the lower field reads its text
+    (UTF-8 is chosen by then)."""
+    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
+    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    key('ctrl+a')
+    subprocess.run(['xdotool', 'type', '--delay', '30', TOKEN], check=True)
+    wait_for(lambda: text_of(upper) == TOKEN, 'the token in the upper field (it reads "%s")' % text_of(upper))
+
+    key('alt')
+    key('Down')
+    key('Up', 'Up', 'Return')
+    dialog = window('Настройки')
+    tab_to(dialog, pyatspi.ROLE_COMBO_BOX, 'Base64:')
+    key('Down', 'Down', 'Down')
+    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
+    key('space')
+    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
+    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
+    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    wait_for(lambda: text_of(lower) == TOKEN_TEXT, '"%s" in the lower field (it reads "%s")' % (TOKEN_TEXT, text_of(lower)))
+    print('the web token decoded to "%s" with the URL-safe Base64 chosen by keyboard' % TOKEN_TEXT)
+
+
 def main():
     mode_chooser()
     main_window = window('Voduvi - En')
@@ -323,6 +352,7 @@ def main():
     work_mode_from_the_toolbar(main_window)
     decoding_error_selects_the_place(main_window)
     code_page_from_the_settings(main_window)
+    url_base64_from_the_settings(main_window)
 
 
 main()

@@ -28,9 +28,9 @@ offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$voduvi"
 
 # arguments | expected standard output (a prefix, or the whole of it for --version)
 answers=(
-    "--help|Usage: voduvi [--codepage NAME] [FILE]"
+    "--help|Usage: voduvi [--codepage NAME] [--base64 NAME] [FILE]"
     "--version|voduvi $version"
-    "letter.txt --help|Usage: voduvi [--codepage NAME] [FILE]"
+    "letter.txt --help|Usage: voduvi [--codepage NAME] [--base64 NAME] [FILE]"
     "--bogus --version|voduvi $version"
 )
 for case in "${answers[@]}"; do
@@ -56,6 +56,7 @@ usage_errors=(
     "-style Fusion --bogus|voduvi: unknown option \"--bogus\""
     "-- -x --bogus|voduvi: only one FILE can be opened"
     "letter.txt --codepage|voduvi: option \"--codepage\" needs a code page name"
+    "--base64|voduvi: option \"--base64\" needs a Base64 variant name"
 )
 for case in "${usage_errors[@]}"; do
     IFS='|' read -r args expected <<<"$case"
@@ -64,6 +65,13 @@ for case in "${usage_errors[@]}"; do
     [[ $status -eq 2 ]] || fail "voduvi $args: exit $status, not 2"
     [[ -z $out ]] || fail "voduvi $args wrote to standard output: $out"
     grep -qxF "$expected" <<<"$err" || fail "voduvi $args: \"$err\", not \"$expected\""
-    grep -q '^Usage: voduvi \[--codepage NAME\] \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
+    grep -q '^Usage: voduvi \[--codepage NAME\] \[--base64 NAME\] \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
 done
 echo "wrong arguments: a usage error, exit 2"
+
+# A Base64 variant that is none of the five: a clear error on standard error, exit 1, no window.
+run "${offscreen[@]}" --base64 base32 letter.txt
+[[ $status -eq 1 ]] || fail "voduvi --base64 base32: exit $status, not 1"
+expected='voduvi: unknown Base64 variant "base32" (mime, mime76, pem, url or url-padded)'
+grep -qxF "$expected" <<<"$err" || fail "voduvi --base64 base32: \"$err\", not \"$expected\""
+echo "an unknown Base64 variant: exit 1, named"
