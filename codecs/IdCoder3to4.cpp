@@ -39,9 +39,10 @@ constexpr const char* kInvalid = "Invalid character in DecodeToStream.";
 // written, and those groups came from at least 4g characters.
 class TDecodeRun {
 public:
-    TDecodeRun(char* text, std::size_t length, const TDecodeLookups& lookups, char fillChar, bool skipBlanks)
+    TDecodeRun(char* text, std::size_t length, const TDecodeLookups& lookups, char fillChar, bool skipBlanks,
+               bool padOptional)
         : m_text(text), m_length(length), m_out(reinterpret_cast<unsigned char*>(text)), m_lookups(lookups),
-          m_fillChar(fillChar), m_skipBlanks(skipBlanks) {}
+          m_fillChar(fillChar), m_skipBlanks(skipBlanks), m_padOptional(padOptional) {}
 
     std::size_t Run(const TKernel& kernel) {
         for (;;) {
@@ -111,8 +112,11 @@ private:
         }
         if (got == 0)
             return false;
-        if (got < 4)
-            RaiseUnevenEnd(static_cast<std::size_t>(got));
+        if (got < 4) {
+            if (!CompletesByPads(static_cast<std::size_t>(got)))
+                RaiseUnevenEnd(static_cast<std::size_t>(got));
+            std::fill(g + got, g + 4, m_fillChar);
+        }
         const auto& values = m_lookups.values;
         const std::uint32_t t1 = values[static_cast<unsigned char>(g[0])];
         const std::uint32_t t2 = values[static_cast<unsigned char>(g[1])];
@@ -141,23 +145,27 @@ private:
         if (m_skipBlanks) {
             const auto remaining = static_cast<std::size_t>(
                 std::count_if(m_text + start, m_text + m_length, [](char c) { return !IsSkippedBlank(c); }));
-            if (const std::size_t left = (m_groups * 4 + remaining) % 4; left != 0)
+            if (const std::size_t left = (m_groups * 4 + remaining) % 4; left != 0 && !CompletesByPads(left))
                 RaiseUnevenEnd(left);
         }
+        // A last group that pads complete holds fewer than four characters.
         std::size_t at[4];
-        for (std::size_t got = 0, i = start; got < 4; ++i)
+        std::size_t got = 0;
+        for (std::size_t i = start; got < 4 && i < m_length; ++i)
             if (!(m_skipBlanks && IsSkippedBlank(m_text[i])))
                 at[got++] = i;
-        const auto outside = [this](std::size_t i) {
-            return m_lookups.values[static_cast<unsigned char>(m_text[i])] == kNotInAlphabet;
+        const auto padAt = [&](std::size_t k) { return k >= got || m_text[at[k]] == m_fillChar; };
+        const auto outside = [&](std::size_t k) {
+            return m_lookups.values[static_cast<unsigned char>(m_text[at[k]])] == kNotInAlphabet;
         };
-        const int bytes = m_text[at[2]] == m_fillChar ? 1 : m_text[at[3]] == m_fillChar ? 2 : 3;
-        const std::size_t invalid = outside(at[0])                 ? at[0]
-                                    : outside(at[1])               ? at[1]
-                                    : bytes >= 2 && outside(at[2]) ? at[2]
-                                                                   : at[3];
+        const int bytes = padAt(2) ? 1 : padAt(3) ? 2 : 3;
+        const std::size_t invalid = outside(0) ? at[0] : outside(1) ? at[1] : bytes >= 2 && outside(2) ? at[2] : at[3];
         throw EIdException(kInvalid, static_cast<std::int64_t>(invalid), 1);
     }
+
+    // Whether a last group of `left` characters is whole without its pads: 2 or 3 characters, when
+    // padding is optional; a single one never is.
+    bool CompletesByPads(std::size_t left) const { return m_padOptional && left >= 2; }
 
     // The last `left` characters that are not skipped form the incomplete group.
     [[noreturn, gnu::cold, gnu::noinline]] void RaiseUnevenEnd(std::size_t left) const {
@@ -178,6 +186,7 @@ private:
     const TDecodeLookups& m_lookups;
     char m_fillChar;
     bool m_skipBlanks;
+    bool m_padOptional;
     std::size_t m_read = 0;    // characters taken from m_text
     std::size_t m_written = 0; // bytes put at m_out
     std::size_t m_groups = 0;  // groups decoded
@@ -301,15 +310,20 @@ void TIdDecoder4to3::DecodeToStream(std::string text, TStream& dest) {
 }
 
 std::size_t TIdDecoder4to3::DecodeInPlace(char* text, std::size_t length) const {
-    return Decode(text, length, false);
+    return Decode(text, length, false, false);
 }
 
 std::size_t TIdDecoder4to3::DecodeInPlaceSkippingBlanks(char* text, std::size_t length) const {
-    return Decode(text, length, true);
+    return Decode(text, length, true, false);
 }
 
-std::size_t TIdDecoder4to3::Decode(char* text, std::size_t length, bool skipBlanks) const {
-    return TDecodeRun(text, length, m_lookups, m_fillChar, skipBlanks).Run(ThreeToFourKernels::ActiveKernel());
+std::size_t TIdDecoder4to3::DecodeInPlaceSkippingBlanksUnpadded(char* text, std::size_t length) const {
+    return Decode(text, length, true, true);
+}
+
+std::size_t TIdDecoder4to3::Decode(char* text, std::size_t length, bool skipBlanks, bool padOptional) const {
+    return TDecodeRun(text, length, m_lookups, m_fillChar, skipBlanks, padOptional)
+        .Run(ThreeToFourKernels::ActiveKernel());
 }
 
 void TIdDecoder4to3::WriteDecoded(std::string text, std::size_t produced, TStream& dest) {

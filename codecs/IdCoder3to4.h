@@ -107,12 +107,16 @@ protected:
     // included.
     std::size_t DecodeInPlaceSkippingBlanks(char* text, std::size_t length) const;
 
+    // The same, except that the last group may lack its pad characters: 2 or 3 characters left at
+    // the end decode as if pads completed them, and only a single one is an uneven size.
+    std::size_t DecodeInPlaceSkippingBlanksUnpadded(char* text, std::size_t length) const;
+
     // Writes the first `produced` bytes of text to dest with one exact write, nothing when there
     // are none; a stream that keeps a string takes the buffer over instead of copying it.
     static void WriteDecoded(std::string text, std::size_t produced, TStream& dest);
 
 private:
-    std::size_t Decode(char* text, std::size_t length, bool skipBlanks) const;
+    std::size_t Decode(char* text, std::size_t length, bool skipBlanks, bool padOptional) const;
 
     TIdDecodeTable m_decodeTable;
     char m_fillChar;

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "codecs/IdCoderBase64.h"
+
+#include "codecs/IdCoderMIME.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+using ThreeToFourKernels::TKernel;
+
+namespace {
+
+// Bytes encoded at a time into a block of characters that stays in the cache, before its lines are
+// copied out.
+constexpr std::size_t kBlockBytes = 3 * 1024;
+constexpr std::size_t kBlockChars = kBlockBytes / 3 * 4;
+
+// The pad characters that end the text of length bytes.
+constexpr std::size_t PadsOf(std::size_t length) {
+    return length % 3 == 0 ? 0 : 3 - length % 3;
+}
+
+} // namespace
+
+// Copies encoded characters out into lines, remembering how full the current line is, so that a text
+// encoded block by block breaks its lines where the whole text would.
+class TIdEncoderBase64::TLines {
+public:
+    explicit TLines(const TBase64Form& form)
+        : m_lineChars(form.lineChars == 0 ? std::numeric_limits<std::size_t>::max() : form.lineChars),
+          m_break(form.lineBreak) {}
+
+    // The most characters that count encoded characters take out here, line breaks included.
+    std::size_t MostOut(std::size_t count) const { return count + (count / m_lineChars + 1) * m_break.size(); }
+
+    // A line break goes out only when a character follows it: never after the last line.
+    char* Spread(const char* chars, std::size_t count, char* out) {
+        while (count > 0) {
+            if (m_column == m_lineChars) {
+                out = std::copy(m_break.begin(), m_break.end(), out);
+                m_column = 0;
+            }
+            const std::size_t take = std::min(count, m_lineChars - m_column);
+            std::memcpy(out, chars, take);
+            out += take;
+            chars += take;
+            count -= take;
+            m_column += take;
+        }
+        return out;
+    }
+
+private:
+    std::size_t m_lineChars;
+    std::string_view m_break;
+    std::size_t m_column = 0;
+};
+
+TIdEncoderBase64::TIdEncoderBase64(TComponent* owner, TBase64Form form)
+    : TIdEncoder3to4(owner, form.alphabet == TBase64Alphabet::Url ? UrlAlphabet : MimeAlphabet, '='),
+      m_form(std::move(form)) {}
+
+std::size_t TIdEncoderBase64::TextLength(std::size_t length) const {
+    const std::size_t chars = EncodedLength(length) - (m_form.padding ? 0 : PadsOf(length));
+    const std::size_t breaks = m_form.lineChars == 0 || chars == 0 ? 0 : (chars - 1) / m_form.lineChars;
+    return chars + breaks * m_form.lineBreak.size();
+}
+
+std::size_t TIdEncoderBase64::WholeLinesBytes() const {
+    if (m_form.lineChars == 0)
+        return 3;
+    return std::lcm(m_form.lineChars, std::size_t{4}) / 4 * 3;
+}
+
+std::string TIdEncoderBase64::Encode(TStream& source, std::int32_t count) {
+    CheckWholeGroups(count);
+    const std::int64_t bytes = BytesToEncode(source, count);
+    if (const unsigned char* in = source.ReadDirect(bytes)) {
+        std::string text;
+        EncodeTextInto(std::string_view(reinterpret_cast<const char*>(in), static_cast<std::size_t>(bytes)), text);
+        return text;
+    }
+    TStringStream text;
+    text.Reserve(TextLength(static_cast<std::size_t>(bytes)));
+    EncodeToStream(source, count, text);
+    return text.TakeDataString();
+}
+
+void TIdEncoderBase64::EncodeTextInto(std::string_view text, std::string& out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t total = TextLength(text.size());
+    if (m_form.lineChars == 0) {
+        WriteGroupsAt(in, text.size(), out, 0);
+        out.resize(total); // without the pads, when they are left out
+        return;
+    }
+    const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
+    char* at = Lengthen(out, total);
+    TLines lines(m_form);
+    char block[kBlockChars];
+    for (std::size_t done = 0; done < text.size(); done += kBlockBytes) {
+        const std::size_t take = std::min(kBlockBytes, text.size() - done);
+        const std::size_t chars = EncodeBytes(in + done, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
+        at = lines.Spread(block, chars, at);
+    }
+    out.resize(total);
+}
+
+void TIdEncoderBase64::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
+    CheckWholeGroups(count);
+    const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
+    TLines lines(m_form);
+    unsigned char copy[kBlockBytes]; // for a source that does not hold its bytes in memory
+    char block[kBlockChars];
+    std::string out;
+    char* outData = Lengthen(out, lines.MostOut(kBlockChars));
+    // Blocks are whole groups, so only the last one can end in a short group.
+    for (std::int64_t remaining = BytesToEncode(source, count); remaining > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kBlockBytes));
+        std::size_t take = want;
+        const unsigned char* in = source.ReadDirect(static_cast<std::int64_t>(want));
+        if (!in) {
+            take = static_cast<std::size_t>(source.Read(copy, static_cast<std::int64_t>(want)));
+            in = copy;
+        }
+        remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
+        const std::size_t chars = EncodeBytes(in, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
+        const char* end = lines.Spread(block, chars, outData);
+        dest.WriteBuffer(outData, end - outData);
+    }
+}
+
+TIdDecoderBase64::TIdDecoderBase64(TComponent* owner, TBase64Reading reading)
+    : TIdDecoder4to3(owner, reading.alphabet == TBase64Alphabet::Url ? UrlDecodeTable : MimeDecodeTable, '='),
+      m_reading(reading) {}
+
+void TIdDecoderBase64::DecodeToStream(std::string text, TStream& dest) {
+    PassOverGarbage(text);
+    const std::size_t produced = m_reading.padOptional ? DecodeInPlaceSkippingBlanksUnpadded(text.data(), text.size())
+                                                       : DecodeInPlaceSkippingBlanks(text.data(), text.size());
+    WriteDecoded(std::move(text), produced, dest);
+}
+
+void TIdDecoderBase64::PassOverGarbage(std::span<char> text) const {
+    if (!m_reading.ignoreGarbage)
+        return;
+    const TIdDecodeTable& table = DecodeTable();
+    for (char& c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        const bool inAlphabet = code >= 1 && code <= 127 && table[code - 1] != kNotInAlphabet;
+        if (!inAlphabet && c != FillChar() && !IsSkippedBlank(c))
+            c = ' ';
+    }
+}
