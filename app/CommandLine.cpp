@@ -60,10 +60,11 @@ TCommandLine ParseCommandLine(int argc, const char* const argv[]) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (!optionsEnded && arg == "--help")
-            return {.action = TCommandLine::Action::Help};
-        if (!optionsEnded && arg == "--version")
-            return {.action = TCommandLine::Action::Version};
+        if (!optionsEnded && (arg == "--help" || arg == "--version")) {
+            TCommandLine answer;
+            answer.action = arg == "--help" ? TCommandLine::Action::Help : TCommandLine::Action::Version;
+            return answer;
+        }
         if (!optionsEnded && TakeValueOption(argc, argv, i, command))
             continue;
         if (!optionsEnded && arg == "--") {

@@ -118,11 +118,11 @@ private slots:
     void theCodePageOfTheStartIsChosenAndListedWhenItIsAnother() {
         AnsiCodePage::SetActive(AnsiCodePage::Load("koi8-r"));
         Tsetting koi8;
-        QCOMPARE(ItemTexts(koi8).size(), 6);
+        QCOMPARE(ItemTexts(koi8.CodePageBox).size(), 6);
         QCOMPARE(koi8.CodePageBox->currentText(), QStringLiteral("KOI8-R"));
         AnsiCodePage::SetActive(AnsiCodePage::Load("CP932"));
         Tsetting japanese;
-        QCOMPARE(ItemTexts(japanese).size(), 7);
+        QCOMPARE(ItemTexts(japanese.CodePageBox).size(), 7);
         QCOMPARE(japanese.CodePageBox->currentText(), QStringLiteral("CP932"));
     }
 
