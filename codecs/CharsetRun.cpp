@@ -38,21 +38,23 @@ bool IsPlainName(std::string_view name) {
     return alphanumeric;
 }
 
-// Each byte alone through iconv into UTF-32, or -1 where it gives no character of its own.
+// Each byte alone through iconv into UTF-32: its character, or -1 where it is none, or -2 where it
+// starts one of more bytes (so UTF-8 and ASCII, which agree on every byte that is a character
+// alone, still differ).
 std::array<long, 256> ByteTable(const std::string& charset) {
     std::array<long, 256> table{};
     TIconv toUnicode("UTF-32LE", charset);
-    for (int byte = 0; byte < 256; ++byte) {
+    for (int byte = 0; byte < 256 && toUnicode.IsOpen(); ++byte) {
         iconv(toUnicode.cd, nullptr, nullptr, nullptr, nullptr);
         char in = static_cast<char>(byte);
         unsigned char out[4];
         char* inPtr = &in;
         char* outPtr = reinterpret_cast<char*>(out);
         std::size_t inLeft = 1, outLeft = sizeof out;
-        const bool converted =
-            toUnicode.IsOpen() &&
-            iconv(toUnicode.cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && outLeft == 0;
-        table[byte] = converted ? static_cast<long>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24) : -1;
+        if (iconv(toUnicode.cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            table[byte] = errno == EINVAL ? -2 : -1;
+        else
+            table[byte] = outLeft == 0 ? static_cast<long>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24) : -1;
     }
     return table;
 }

@@ -6,6 +6,7 @@
 #include "codecs/IdCoder.h"
 #include "core/NameQuoting.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -189,7 +190,11 @@ void TEncodedWordsDecoder::End(std::string& out) {
 }
 
 std::size_t TEncodedWordsDecoder::HeldBytes() const {
-    return m_state->pending.size();
+    const TState& s = *m_state;
+    const std::uint64_t end = s.pendingStart + s.pending.size();
+    const std::uint64_t from =
+        s.runWords.empty() ? s.pendingStart : std::min(s.pendingStart, s.runWords.front().offset);
+    return static_cast<std::size_t>(end - from);
 }
 
 std::string DecodeEncodedWords(std::string_view text, const AnsiCodePage& page) {

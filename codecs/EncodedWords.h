@@ -45,7 +45,8 @@ public:
     // The text has ended: appends the rest.
     void End(std::string& out);
 
-    // The bytes of the text waiting for what follows them.
+    // The bytes at the end of the text given so far that an error may still name: those waiting
+    // for what follows them, and the words of a character still cut.
     std::size_t HeldBytes() const;
 
 private:
