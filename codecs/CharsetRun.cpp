@@ -142,6 +142,13 @@ TCharsetRun::~TCharsetRun() = default;
 TCharsetRun::TCharsetRun(TCharsetRun&&) noexcept = default;
 TCharsetRun& TCharsetRun::operator=(TCharsetRun&&) noexcept = default;
 
+void TCharsetRun::Restart() {
+    m_state->waiting.clear();
+    m_state->settled = 0;
+    if (!m_state->passThrough)
+        iconv(m_state->toUnicode.cd, nullptr, nullptr, nullptr, nullptr);
+}
+
 std::optional<TCharsetRun::TFailure> TCharsetRun::Add(std::string_view bytes, std::string& out) {
     TState& s = *m_state;
     if (s.passThrough) {

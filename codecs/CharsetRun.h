@@ -33,6 +33,9 @@ public:
     TCharsetRun(TCharsetRun&&) noexcept;
     TCharsetRun& operator=(TCharsetRun&&) noexcept;
 
+    // Starts a new run of the same charset.
+    void Restart();
+
     // The run's next bytes: appends the characters that are complete to out.
     std::optional<TFailure> Add(std::string_view bytes, std::string& out);
     // The run has ended: bytes still waiting are a character cut off.

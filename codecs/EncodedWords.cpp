@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -44,6 +45,8 @@ TGap GapAt(std::string_view text, std::size_t from, bool atEnd) {
     return {at, !atEnd};
 }
 
+constexpr std::size_t kOpenCharsets = 16;
+
 // A word of the run now being turned: where its bytes start in the run, where it stands in the text.
 struct TRunWord {
     std::uint64_t runStart;
@@ -59,7 +62,10 @@ struct TEncodedWordsDecoder::TState {
     AnsiCodePage page;
     std::string pending;            // the text not yet settled
     std::uint64_t pendingStart = 0; // its offset in the whole text
-    std::optional<TCharsetRun> run; // after an encoded word: the run of its charset
+    // The charsets met so far, kept open: iconv loads a charset's module anew for every descriptor
+    // once the last one closed, which cost more than all the rest of decoding.
+    std::map<std::string, TCharsetRun> charsets;
+    TCharsetRun* run = nullptr; // after an encoded word: the run of its charset
     std::string runKey;
     std::deque<TRunWord> runWords;
     std::uint64_t runBytes = 0;
@@ -84,8 +90,22 @@ struct TEncodedWordsDecoder::TState {
             return;
         if (const auto failure = run->End())
             RaiseAt(*failure);
-        run.reset();
+        run = nullptr;
         runWords.clear();
+    }
+
+    // The run of charset, or nullptr when iconv does not know it. Only a few stay open, whatever
+    // the text names.
+    TCharsetRun* Charset(const std::string& key, std::string_view charset) {
+        const auto known = charsets.find(key);
+        if (known != charsets.end())
+            return &known->second;
+        std::optional<TCharsetRun> opened = TCharsetRun::Open(charset, page);
+        if (!opened)
+            return nullptr;
+        if (charsets.size() >= kOpenCharsets)
+            charsets.clear();
+        return &charsets.emplace(key, std::move(*opened)).first->second;
     }
 
     // The word at pending[at] joins the run of its charset (a new one after another charset).
@@ -94,9 +114,10 @@ struct TEncodedWordsDecoder::TState {
         std::string key = CharsetKey(word.charset);
         if (!run || key != runKey) {
             EndRun();
-            run = TCharsetRun::Open(word.charset, page);
+            run = Charset(key, word.charset);
             if (!run)
                 Raise("Unknown charset " + PrintableName(word.charset) + " in an encoded word.", offset, word.length);
+            run->Restart();
             runKey = std::move(key);
             runBytes = 0;
         }
@@ -165,7 +186,7 @@ struct TEncodedWordsDecoder::TState {
     void Decode(bool atEnd, std::string& out) {
         std::size_t at = 0;
         while (at < pending.size()) {
-            const TStep step = run ? AfterWord(at, atEnd, out) : InText(at, atEnd, out);
+            const TStep step = run != nullptr ? AfterWord(at, atEnd, out) : InText(at, atEnd, out);
             at = step.next;
             if (step.wait)
                 break;
