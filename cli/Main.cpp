@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
 #include "cli/Descriptors.h"
+#include "cli/HeaderTransfer.h"
 #include "cli/Transfer.h"
 #include "codecs/kernels/KernelFamily.h"
 #include "codecs/streaming/Methods.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <optional>
@@ -24,14 +26,20 @@
 namespace {
 
 constexpr std::string_view kUsageText =
-    "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|uue|xxe|qp) [FILE]\n"
+    "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|uue|xxe|qp|header) [FILE]\n"
     "\n"
     "Encodes or decodes the bytes of FILE, or of standard input when FILE is absent or \"-\",\n"
     "and writes the result to standard output exactly, adding nothing.\n"
     "\n"
     "Methods: base64 (MIME alphabet), uue, xxe, qp (quoted-printable).\n"
+    "header: decode turns every RFC 2047 encoded word (=?charset?B?...?=, ?Q?) of a header,\n"
+    "or of a whole header block, into text and leaves the rest as it is; encode writes the text\n"
+    "of one header's value (no header name, no line break but one at its end, which is dropped)\n"
+    "as B words of its charset, folded so that no line passes 76 characters.\n"
     "--codepage NAME: the code page whose double-byte characters quoted-printable decoding keeps\n"
-    "whole (an iconv name); it wins over VODUVI_CODEPAGE. Windows-1251 by default.\n"
+    "whole (an iconv name); it wins over VODUVI_CODEPAGE. Windows-1251 by default. For header,\n"
+    "the charset of the text; without either, decode writes the locale's (LC_ALL, LC_CTYPE,\n"
+    "LANG) and encode reads UTF-8.\n"
     "Exit status: 0 done, 1 a codec or file error, 2 wrong arguments.\n";
 
 enum ExitCode { kOk = 0, kFailed = 1, kWrongArguments = 2 };
@@ -55,6 +63,7 @@ struct TCommand {
 };
 
 constexpr std::string_view kCodePageOption = "--codepage";
+constexpr std::string_view kHeader = "header";
 
 // The command, or nothing for arguments that do not make one. "--codepage NAME" or
 // "--codepage=NAME" may stand anywhere; the last one counts.
@@ -76,10 +85,14 @@ std::optional<TCommand> Parse(int argc, char** argv) {
     if (words.size() < 2 || words.size() > 3)
         return std::nullopt;
     const std::string_view direction = words[0], method = words[1];
-    if ((direction != "encode" && direction != "decode") || !IsKnownMethod(method))
+    if ((direction != "encode" && direction != "decode") || !(IsKnownMethod(method) || method == kHeader))
         return std::nullopt;
     command.encode = direction == "encode";
     command.method = method;
+    // The header methods are new: an option they do not know is no file name (for the others, a
+    // FILE of "-x" stays a file, as it always was).
+    if (method == kHeader && words.size() == 3 && words[2].size() > 1 && words[2][0] == '-')
+        return std::nullopt;
     if (words.size() == 3 && words[2] != "-")
         command.path = words[2].data();
     return command;
@@ -94,11 +107,19 @@ void Run(const TCommand& command) {
     // A closed standard output would otherwise be taken by the input file's descriptor.
     if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
         RaiseSystemError("standard output");
-    const MethodCoders coders = MakeMethodCoders(command.method);
+    const bool header = command.method == kHeader;
+    const char* const named = std::getenv("VODUVI_CODEPAGE");
+    const std::optional<AnsiCodePage> headerPage =
+        header ? std::optional(HeaderCodePage(command.codePage || (named && *named), command.encode)) : std::nullopt;
+    const MethodCoders coders = header ? MethodCoders{} : MakeMethodCoders(command.method);
     TInput input(command.path);
     input.CheckNotTheSameFileAs(STDOUT_FILENO);
     try {
-        if (command.encode)
+        if (header && command.encode)
+            EncodeHeader(*headerPage, input, STDOUT_FILENO);
+        else if (header)
+            DecodeHeaders(*headerPage, input, STDOUT_FILENO);
+        else if (command.encode)
             Encode(coders, input, STDOUT_FILENO);
         else
             Decode(coders, input, STDOUT_FILENO);
