@@ -36,7 +36,7 @@ bool TakeValueOption(int argc, const char* const argv[], int& i, TCommandLine& c
 }
 
 constexpr std::string_view kUsageText =
-    "Usage: voduvi [--codepage NAME] [--base64 NAME] [FILE]\n"
+    "Usage: voduvi [--codepage NAME] [--base64 NAME] [--headers] [FILE]\n"
     "       voduvi --help | --version\n"
     "\n"
     "Starts the Voduvi text converter. FILE, when given, opens into the upper field once the\n"
@@ -50,6 +50,8 @@ constexpr std::string_view kUsageText =
     "--base64 NAME    the Base64 of \"1 способ\" in both directions: mime (one line, the\n"
     "                 default), mime76 (lines of 76), pem (lines of 64), url (the URL-safe\n"
     "                 alphabet, no padding) or url-padded. The settings dialog changes it.\n"
+    "--headers        decoding with \"1 способ\" or \"3 способ\" decodes the mail headers'\n"
+    "                 encoded words (=?charset?B?...?= and ?Q?) and leaves the rest as it is.\n"
     "\n"
     "Exit status: 0 done, 1 an error reported at start, 2 wrong arguments.\n";
 
@@ -69,6 +71,8 @@ TCommandLine ParseCommandLine(int argc, const char* const argv[]) {
             continue;
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && arg == "--headers") {
+            command.headers = true;
         } else if (!optionsEnded && arg.starts_with('-')) {
             // Keep looking: a later --help still answers, but the first fault is the one reported.
             if (command.error.empty())
@@ -85,6 +89,7 @@ TCommandLine ParseCommandLine(int argc, const char* const argv[]) {
         command.file.reset();
         command.codePage.reset();
         command.base64.reset();
+        command.headers = false;
     }
     return command;
 }

@@ -119,6 +119,7 @@ int main(int argc, char* argv[]) {
     application.CreateForm(setting);
     if (base64)
         setting->ChooseBase64(base64->variant);
+    setting->Headerset->SetChecked(command.headers);
     // The mode chooser returns only once a work mode is chosen; it puts the main window into it.
     Form2->ShowModal();
     // A file named on the command line opens as if dropped, once the main window shows.

@@ -3,16 +3,20 @@
 
 #include "app/ModeTexts.h"
 #include "app/dialogs/Unit4.h"
+#include "codecs/Base64Variants.h"
+#include "codecs/EncodedWords.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "core/AnsiCodePage.h"
 #include "ui/Application.h"
 #include "ui/SystemMenu.h"
 
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 std::int32_t MethodCode = 0;
@@ -70,20 +74,31 @@ void TForm1::ButClick(QObject*) {
         {13, nullptr, IdDecoderXXE1},
         {14, nullptr, IdDecoderQuotedPrintable1},
     };
-    for (const Method& method : methods) {
-        if (method.code != MethodCode)
-            continue;
-        // The encoder reads the field's text in place; the decoder works in a copy of its own, so
-        // the place of its error is a byte offset in the field's text.
-        const std::string& text = FieldONE->Text();
-        try {
-            FieldTWO->SetText(method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text));
-        } catch (const EIdException& error) {
-            if (!error.HasPlace())
-                throw;
-            ReportDecodingError(error);
-        }
+    // The encoder reads the field's text in place; the decoder works in a copy of its own, so the
+    // place of its error is a byte offset in the field's text.
+    const std::string& text = FieldONE->Text();
+    // With mail headers on, decoding with "1 способ" or "3 способ" decodes the encoded words of the
+    // text by their own letter and charset; a text without one decodes by the chosen method.
+    if ((MethodCode == 11 || MethodCode == 14) && setting && setting->Headerset->Checked() &&
+        HoldsEncodedWords(text)) {
+        ShowResult([&text] { return DecodeEncodedWords(text, AnsiCodePage::Active()); });
         return;
+    }
+    for (const Method& method : methods) {
+        if (method.code == MethodCode) {
+            ShowResult([&] { return method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text); });
+            return;
+        }
+    }
+}
+
+void TForm1::ShowResult(const std::function<std::string()>& convert) {
+    try {
+        FieldTWO->SetText(convert());
+    } catch (const EIdException& error) {
+        if (!error.HasPlace())
+            throw;
+        ReportDecodingError(error);
     }
 }
 

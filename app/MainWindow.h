@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class EIdException;
 class TIdEncoderMIME;
@@ -168,6 +170,9 @@ private:
                       const QString& butCaption);
     // Reports a decoding error that knows its place in FieldONE's text as any error is reported,
     // then selects that place in FieldONE so that it can be seen and typed over.
+    // Shows what convert gives in the lower field; a decoding error with a place is reported and
+    // the upper field selects the place.
+    void ShowResult(const std::function<std::string()>& convert);
     void ReportDecodingError(const EIdException& error);
     // Reads a text file into FieldONE by assignment (equal text runs no handler).
     void LoadIntoFieldONE(const QString& path);

@@ -37,7 +37,8 @@ constexpr CodePageItem kCodePageItems[] = {
 // The code page and Base64 rows sit below the check boxes; the bevel and the button keep their
 // places below them.
 constexpr int kRowHeight = 24;
-constexpr int kRowsHeight = 2 * kRowHeight;
+constexpr int kCheckBoxRowHeight = 20;
+constexpr int kRowsHeight = 2 * kRowHeight + kCheckBoxRowHeight;
 
 // A label and the drop-down list it names, in the row that starts at top.
 void PlaceRow(TLabel* label, TComboBox* box, int top) {
@@ -61,6 +62,7 @@ Tsetting::Tsetting(QWidget* parent)
       CodePageBox(new TComboBox(Client(), QStringLiteral("CodePageBox"))),
       Base64Label(new TLabel(Client(), QStringLiteral("Base64Label"))),
       Base64Box(new TComboBox(Client(), QStringLiteral("Base64Box"))),
+      Headerset(new TCheckBox(Client(), QStringLiteral("Headerset"))),
       Bevel1(new TBevel(Client(), QStringLiteral("Bevel1"))),
       BitBtn1(new TButton(Client(), QStringLiteral("BitBtn1"))) {
     setObjectName(QStringLiteral("setting"));
@@ -89,6 +91,9 @@ Tsetting::Tsetting(QWidget* parent)
         Base64Box->addItem(QString::fromUtf8(info.caption.data(), static_cast<qsizetype>(info.caption.size())));
     Base64Box->SetItemIndex(0);
 
+    Headerset->SetCaption(QStringLiteral("Раскрывать заголовки писем (=?…?=)"));
+    PlaceCheckBox(Headerset, 8, 44 + 2 * kRowHeight, 249, 264);
+
     Bevel1->setGeometry(8, 48 + kRowsHeight, 249, 2);
     BitBtn1->SetCaption(QStringLiteral("Закрыть"));
     BitBtn1->setGeometry(184, 56 + kRowsHeight, 74, 22);
@@ -97,7 +102,8 @@ Tsetting::Tsetting(QWidget* parent)
     setTabOrder(ToolBarset, Fieldset);
     setTabOrder(Fieldset, CodePageBox);
     setTabOrder(CodePageBox, Base64Box);
-    setTabOrder(Base64Box, BitBtn1);
+    setTabOrder(Base64Box, Headerset);
+    setTabOrder(Headerset, BitBtn1);
 }
 
 // The list's code pages, and the one the run started in (--codepage, VODUVI_CODEPAGE) when it is

@@ -15,8 +15,9 @@ class TComboBox;
 class TLabel;
 
 // The settings dialog: whether the main window shows its toolbar, whether a switch of work mode
-// also clears the upper field, the code page the text fields show and take their bytes in, and the
-// Base64 variant of "1 способ". The settings live only in its controls, for the run.
+// also clears the upper field, the code page the text fields show and take their bytes in, the
+// Base64 variant of "1 способ", and whether decoding opens mail headers' encoded words. The settings
+// live only in its controls, for the run.
 class Tsetting : public TForm {
 public:
     explicit Tsetting(QWidget* parent = nullptr);
@@ -28,6 +29,7 @@ public:
     TComboBox* CodePageBox;
     TLabel* Base64Label;
     TComboBox* Base64Box;
+    TCheckBox* Headerset;
     TBevel* Bevel1;
     TButton* BitBtn1;
 

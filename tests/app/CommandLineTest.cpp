@@ -18,6 +18,7 @@ struct Case {
     std::string error;
     std::optional<std::string> codePage = std::nullopt;
     std::optional<std::string> base64 = std::nullopt;
+    bool headers = false;
 };
 
 TCommandLine Parse(const std::vector<const char*>& args) {
@@ -61,6 +62,9 @@ const Case kCases[] = {
     {{"--base64"}, Action::UsageError, std::nullopt, "option \"--base64\" needs a Base64 variant name"},
     {{"--base64x"}, Action::UsageError, std::nullopt, "unknown option \"--base64x\""},
     {{"--base64", "url", "-x"}, Action::UsageError, std::nullopt, "unknown option \"-x\""},
+    {{"--headers", "mail.txt"}, Action::Run, "mail.txt", "", std::nullopt, std::nullopt, true},
+    {{"--", "--headers"}, Action::Run, "--headers", ""},
+    {{"--headers=1"}, Action::UsageError, std::nullopt, "unknown option \"--headers=1\""},
 };
 
 TEST(CommandLine, ParsesEveryCase) {
@@ -75,6 +79,7 @@ TEST(CommandLine, ParsesEveryCase) {
         EXPECT_EQ(command.error, c.error);
         EXPECT_EQ(command.codePage, c.codePage);
         EXPECT_EQ(command.base64, c.base64);
+        EXPECT_EQ(command.headers, c.headers);
     }
 }
 

@@ -65,7 +65,7 @@ private slots:
     void controlsAndTextsAsDesigned() {
         QCOMPARE(m_form->Caption(), QStringLiteral("Настройки"));
         QCOMPARE(m_form->Frame->caption()->text(), QStringLiteral("Настройки"));
-        QCOMPARE(m_form->Client()->size(), QSize(264, 132));
+        QCOMPARE(m_form->Client()->size(), QSize(264, 152));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
@@ -73,12 +73,16 @@ private slots:
         QCOMPARE(m_form->Fieldset->text(), QStringLiteral("Очистка полей при переходе в другой режим"));
         QVERIFY(m_form->ToolBarset->Checked());
         QVERIFY(!m_form->Fieldset->Checked());
+        QCOMPARE(m_form->Headerset->text(), QStringLiteral("Раскрывать заголовки писем (=?…?=)"));
+        QVERIFY(!m_form->Headerset->Checked());
         struct Place {
             const TCheckBox* box;
             int top;
             int designedWidth;
         };
-        for (const Place& place : {Place{m_form->ToolBarset, 8, 185}, Place{m_form->Fieldset, 24, 249}}) {
+        // The mail headers' check box comes below the two lists.
+        for (const Place& place : {Place{m_form->ToolBarset, 8, 185}, Place{m_form->Fieldset, 24, 249},
+                                   Place{m_form->Headerset, 92, 249}}) {
             QCOMPARE(place.box->pos(), QPoint(8, place.top));
             QCOMPARE(place.box->height(), 17);
             QVERIFY(place.box->width() >= place.designedWidth);
@@ -102,9 +106,9 @@ private slots:
             QCOMPARE(row.box->geometry(), QRect(112, row.top, 145, 21));
             QVERIFY(!row.box->isEditable());
         }
-        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 96, 249, 2));
+        QCOMPARE(m_form->Bevel1->geometry(), QRect(8, 116, 249, 2));
         QCOMPARE(m_form->BitBtn1->text(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 104, 74, 22));
+        QCOMPARE(m_form->BitBtn1->geometry(), QRect(184, 124, 74, 22));
     }
 
     void codePagesToChooseFromWithWindows1251Chosen() {
@@ -186,6 +190,8 @@ private slots:
         QTest::keyClick(m_form->CodePageBox, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_form->Base64Box);
         QTest::keyClick(m_form->Base64Box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_form->Headerset);
+        QTest::keyClick(m_form->Headerset, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_form->BitBtn1);
         QCOMPARE(QAccessible::queryAccessibleInterface(m_form->CodePageBox)->text(QAccessible::Name),
                  QStringLiteral("Кодировка текста:"));
@@ -246,6 +252,61 @@ private slots:
         Form1->FieldONE->SetText(input);
         QTest::mouseClick(Form1->But, Qt::LeftButton);
         QCOMPARE(Form1->FieldTWO->Text(), result);
+    }
+
+    // With the check box on (by keyboard), decoding with "1 способ" or "3 способ" opens the encoded
+    // words of a mail header into the field's code page and leaves the rest; a text without one
+    // decodes by the method; encoding and the other methods are not touched.
+    void processOpensMailHeadersWhenAsked_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<std::string>("input");
+        QTest::addColumn<std::string>("result");
+        const std::string koi8 = "Subject: =?koi8-r?B?8NLJ18XUIMnaIPfP0svV1Nk=?=";
+        const std::string privet = "Subject: \xCF\xF0\xE8\xE2\xE5\xF2 \xE8\xE7 \xC2\xEE\xF0\xEA\xF3\xF2\xFB";
+        QTest::newRow("Base64 decoding opens a KOI8-R word") << true << "RadioButton5" << koi8 << privet;
+        QTest::newRow("quoted-printable decoding opens it too") << true << "RadioButton8" << koi8 << privet;
+        QTest::newRow("a Q word beside an address")
+            << true << "RadioButton5" << "From: =?UTF-8?Q?=D0=98=D0=B2=D0=B0=D0=BD?= <ivan@example.org>"s
+            << "From: \xC8\xE2\xE0\xED <ivan@example.org>"s;
+        QTest::newRow("no encoded word: the method decodes") << true << "RadioButton5" << "YWJj"s << "abc"s;
+        QTest::newRow("UUE decoding does not look for words")
+            << true << "RadioButton6" << "#86)C\r\n"s << "abc"s;
+        QTest::newRow("encoding does not look for words")
+            << true << "RadioButton4" << "=?utf-8?Q?a?="s << "=3D?utf-8?Q?a?=3D"s;
+        QTest::newRow("off: the described decoding, words as they are")
+            << false << "RadioButton8" << koi8 << koi8;
+    }
+    void processOpensMailHeadersWhenAsked() {
+        QFETCH(bool, on);
+        QFETCH(QString, radio);
+        QFETCH(std::string, input);
+        QFETCH(std::string, result);
+        setting->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(setting));
+        setting->Headerset->setFocus(Qt::TabFocusReason);
+        if (on)
+            QTest::keyClick(setting->Headerset, Qt::Key_Space);
+        QCOMPARE(setting->Headerset->Checked(), on);
+        setting->Close();
+        MainWindowFixture::ClickMethod(Form1->findChild<TRadioButton*>(radio));
+        Form1->FieldONE->SetText(input);
+        QTest::mouseClick(Form1->But, Qt::LeftButton);
+        QCOMPARE(Form1->FieldTWO->Text(), result);
+    }
+
+    // A word whose charset iconv does not know is reported with its own message; the upper field
+    // selects the word.
+    void anUnknownCharsetIsReportedAtItsWord() {
+        setting->Headerset->SetChecked(true);
+        MainWindowFixture::ClickMethod(Form1->RadioButton5);
+        Form1->FieldONE->SetText("Subject: =?x-no-such?B?YWJj?= tail");
+        m_windows->prompts().ExpectMessage({QStringLiteral("Unknown charset x-no-such in an encoded word."),
+                                            QStringLiteral("Voduvi"), MessageIcon::Error, MessageButtons::Ok});
+        QTest::mouseClick(Form1->But, Qt::LeftButton);
+        QCOMPARE(Form1->FieldTWO->Text(), ""s);
+        const auto* upper = Form1->FieldONE->findChild<AnsiTextView*>();
+        QCOMPARE(upper->selectedBytes(), "=?x-no-such?B?YWJj?=");
     }
 
     void urlDecodingRefusesTheMimeCharacters() {

@@ -28,9 +28,9 @@ offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$voduvi"
 
 # arguments | expected standard output (a prefix, or the whole of it for --version)
 answers=(
-    "--help|Usage: voduvi [--codepage NAME] [--base64 NAME] [FILE]"
+    "--help|Usage: voduvi [--codepage NAME] [--base64 NAME] [--headers] [FILE]"
     "--version|voduvi $version"
-    "letter.txt --help|Usage: voduvi [--codepage NAME] [--base64 NAME] [FILE]"
+    "letter.txt --help|Usage: voduvi [--codepage NAME] [--base64 NAME] [--headers] [FILE]"
     "--bogus --version|voduvi $version"
 )
 for case in "${answers[@]}"; do
@@ -65,7 +65,7 @@ for case in "${usage_errors[@]}"; do
     [[ $status -eq 2 ]] || fail "voduvi $args: exit $status, not 2"
     [[ -z $out ]] || fail "voduvi $args wrote to standard output: $out"
     grep -qxF "$expected" <<<"$err" || fail "voduvi $args: \"$err\", not \"$expected\""
-    grep -q '^Usage: voduvi \[--codepage NAME\] \[--base64 NAME\] \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
+    grep -q '^Usage: voduvi \[--codepage NAME\] \[--base64 NAME\] \[--headers\] \[FILE\]$' <<<"$err" || fail "voduvi $args printed no usage"
 done
 echo "wrong arguments: a usage error, exit 2"
 
