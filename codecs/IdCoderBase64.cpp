@@ -41,8 +41,15 @@ public:
     char* Spread(const char* chars, std::size_t count, char* out) {
         while (count > 0) {
             if (m_column == m_lineChars) {
-                out = std::copy(m_break.begin(), m_break.end(), out);
+                out = PutBreak(out);
                 m_column = 0;
+            }
+            if (m_column == 0 && count > m_lineChars && m_lineChars >= kStep) {
+                // Whole lines that more characters follow, each copied in fixed steps: a call of
+                // memcpy for every line cost more than the encoding of it.
+                for (; count > m_lineChars; count -= m_lineChars, chars += m_lineChars)
+                    out = PutBreak(CopyLine(chars, out));
+                continue;
             }
             const std::size_t take = std::min(count, m_lineChars - m_column);
             std::memcpy(out, chars, take);
@@ -55,6 +62,25 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStep = 16;
+
+    // A line of at least kStep characters, in steps of kStep, the last one overlapping the one
+    // before it.
+    char* CopyLine(const char* chars, char* out) const {
+        for (std::size_t at = 0; at + kStep < m_lineChars; at += kStep)
+            std::memcpy(out + at, chars + at, kStep);
+        std::memcpy(out + m_lineChars - kStep, chars + m_lineChars - kStep, kStep);
+        return out + m_lineChars;
+    }
+
+    char* PutBreak(char* out) const {
+        if (m_break.size() == 2) {
+            std::memcpy(out, m_break.data(), 2);
+            return out + 2;
+        }
+        return std::copy(m_break.begin(), m_break.end(), out);
+    }
+
     std::size_t m_lineChars;
     std::string_view m_break;
     std::size_t m_column;
