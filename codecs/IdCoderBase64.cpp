@@ -45,10 +45,10 @@ public:
                 m_column = 0;
             }
             if (m_column == 0 && count > m_lineChars && m_lineChars >= kStep) {
-                // Whole lines that more characters follow, each copied in fixed steps: a call of
-                // memcpy for every line cost more than the encoding of it.
-                for (; count > m_lineChars; count -= m_lineChars, chars += m_lineChars)
-                    out = PutBreak(CopyLine(chars, out));
+                const std::size_t lines = (count - 1) / m_lineChars;
+                out = CopyLines(chars, lines, out);
+                chars += lines * m_lineChars;
+                count -= lines * m_lineChars;
                 continue;
             }
             const std::size_t take = std::min(count, m_lineChars - m_column);
@@ -64,22 +64,34 @@ public:
 private:
     static constexpr std::size_t kStep = 16;
 
-    // A line of at least kStep characters, in steps of kStep, the last one overlapping the one
-    // before it.
-    char* CopyLine(const char* chars, char* out) const {
-        for (std::size_t at = 0; at + kStep < m_lineChars; at += kStep)
-            std::memcpy(out + at, chars + at, kStep);
-        std::memcpy(out + m_lineChars - kStep, chars + m_lineChars - kStep, kStep);
-        return out + m_lineChars;
+    // Whole lines of at least kStep characters that more characters follow, each with its line
+    // break, copied in steps of kStep (the last one overlapping the one before it): a call of memcpy
+    // for every line cost more than the encoding of it. In locals, since the stores could be to the
+    // members, as far as the compiler knows.
+    char* CopyLines(const char* chars, std::size_t lines, char* out) const {
+        const std::size_t width = m_lineChars;
+        const std::string_view lineBreak = m_break;
+        const char first = lineBreak.empty() ? 0 : lineBreak[0];
+        const char second = lineBreak.size() < 2 ? 0 : lineBreak[1];
+        for (; lines > 0; --lines, chars += width) {
+            for (std::size_t at = 0; at + kStep < width; at += kStep)
+                std::memcpy(out + at, chars + at, kStep);
+            std::memcpy(out + width - kStep, chars + width - kStep, kStep);
+            out += width;
+            if (lineBreak.size() == 2) {
+                out[0] = first;
+                out[1] = second;
+                out += 2;
+            } else if (lineBreak.size() == 1) {
+                *out++ = first;
+            } else {
+                out = std::copy(lineBreak.begin(), lineBreak.end(), out);
+            }
+        }
+        return out;
     }
 
-    char* PutBreak(char* out) const {
-        if (m_break.size() == 2) {
-            std::memcpy(out, m_break.data(), 2);
-            return out + 2;
-        }
-        return std::copy(m_break.begin(), m_break.end(), out);
-    }
+    char* PutBreak(char* out) const { return std::copy(m_break.begin(), m_break.end(), out); }
 
     std::size_t m_lineChars;
     std::string_view m_break;
