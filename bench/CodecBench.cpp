@@ -3,6 +3,7 @@
 // coder and fast path that this processor can run, with a memcpy of the same size as the yardstick.
 // Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
+#include "codecs/IdCoderBase64.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
@@ -30,6 +31,17 @@ template <typename Decoder> std::unique_ptr<TIdDecoder> MakeDecoder() {
     return std::make_unique<Decoder>(nullptr);
 }
 
+std::unique_ptr<TIdEncoder> MakeMailLinesEncoder() {
+    return std::make_unique<TIdEncoderBase64>(nullptr, TBase64Form{.lineChars = 76});
+}
+std::unique_ptr<TIdEncoder> MakeUrlEncoder() {
+    return std::make_unique<TIdEncoderBase64>(nullptr, TBase64Form{.alphabet = TBase64Alphabet::Url});
+}
+std::unique_ptr<TIdDecoder> MakeUrlDecoder() {
+    return std::make_unique<TIdDecoderBase64>(nullptr,
+                                              TBase64Reading{.alphabet = TBase64Alphabet::Url, .padOptional = true});
+}
+
 struct TBenchCoder {
     const char* name;
     std::unique_ptr<TIdEncoder> (*makeEncoder)();
@@ -39,6 +51,10 @@ struct TBenchCoder {
 // The coders on the three-to-four engine; each fast path of the engine gets a row for each.
 const TBenchCoder kCoders[] = {
     {"Base64", MakeEncoder<TIdEncoderMIME>, MakeDecoder<TIdDecoderMIME>},
+    // Lines of 76 joined by CR LF, as mail and the "MIME (+/), строки по 76" variant write them.
+    {"Base64Lines76", MakeMailLinesEncoder, MakeDecoder<TIdDecoderMIME>},
+    // The URL-safe alphabet, its padding optional when decoding.
+    {"Base64Url", MakeUrlEncoder, MakeUrlDecoder},
     {"UUE", MakeEncoder<TIdEncoderUUE>, MakeDecoder<TIdDecoderUUE>},
     {"XXE", MakeEncoder<TIdEncoderXXE>, MakeDecoder<TIdDecoderXXE>},
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,25 +22,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kUsageText =
-    "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|uue|xxe|qp|header) [FILE]\n"
+    "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|base64url|uue|xxe|qp|header) [FILE]\n"
+    "       voduvi-cli encode (base64|base64url) [--no-padding] [-w COLS] [--line-break=lf] [FILE]\n"
+    "       voduvi-cli decode (base64|base64url) [-i] [FILE]\n"
     "\n"
     "Encodes or decodes the bytes of FILE, or of standard input when FILE is absent or \"-\",\n"
     "and writes the result to standard output exactly, adding nothing.\n"
     "\n"
-    "Methods: base64 (MIME alphabet), uue, xxe, qp (quoted-printable).\n"
+    "Methods: base64 (MIME alphabet), base64url (URL-safe alphabet of RFC 4648: \"-\" and \"_\"),\n"
+    "uue, xxe, qp (quoted-printable). Encoding pads both Base64 methods with \"=\"; decoding\n"
+    "base64url takes its text with or without padding.\n"
     "header: decode turns every RFC 2047 encoded word (=?charset?B?...?=, ?Q?) of a header,\n"
     "or of a whole header block, into text and leaves the rest as it is; encode writes the text\n"
     "of one header's value (no header name, no line break but one at its end, which is dropped)\n"
     "as B words of its charset, folded so that no line passes 76 characters.\n"
+    "--no-padding: encode base64 or base64url without \"=\" at the end.\n"
+    "-w COLS, --wrap=COLS: encode base64 or base64url in lines of COLS characters joined by CR LF\n"
+    "(0 for one line, the default).\n"
+    "--line-break=lf: join those lines by LF instead (--line-break=crlf is the default).\n"
+    "-i, --ignore-garbage: decode base64 or base64url passing over characters outside the\n"
+    "alphabet, instead of failing on them.\n"
     "--codepage NAME: the code page whose double-byte characters quoted-printable decoding keeps\n"
     "whole (an iconv name); it wins over VODUVI_CODEPAGE. Windows-1251 by default. For header,\n"
     "the charset of the text; without either, decode writes the locale's (LC_ALL, LC_CTYPE,\n"
     "LANG) and encode reads UTF-8.\n"
+    "\"--\" ends the options: a FILE after it may start with \"-\".\n"
     "Exit status: 0 done, 1 a codec or file error, 2 wrong arguments.\n";
 
 enum ExitCode { kOk = 0, kFailed = 1, kWrongArguments = 2 };
@@ -60,27 +73,98 @@ struct TCommand {
     std::string_view method;
     const char* path = nullptr;          // nullptr: standard input
     std::optional<std::string> codePage; // --codepage NAME, unchecked
+    TBase64Choices base64;
 };
 
-constexpr std::string_view kCodePageOption = "--codepage";
+// Which of Base64's options the command line holds, for the check that they fit the command.
 constexpr std::string_view kHeader = "header";
 
-// The command, or nothing for arguments that do not make one. "--codepage NAME" or
-// "--codepage=NAME" may stand anywhere; the last one counts.
+struct TGivenOptions {
+    bool encoding = false; // --no-padding, --wrap, --line-break
+    bool decoding = false; // --ignore-garbage
+};
+
+// COLS: decimal digits only, up to a line of a gibibyte.
+std::optional<std::size_t> ParseColumns(std::string_view text) {
+    std::size_t columns = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), columns);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || columns > (std::size_t{1} << 30))
+        return std::nullopt;
+    return columns;
+}
+
+std::optional<std::string> ParseLineBreak(std::string_view text) {
+    if (text == "crlf")
+        return "\r\n";
+    if (text == "lf")
+        return "\n";
+    return std::nullopt;
+}
+
+// An option that takes a value, as "--name VALUE" or "--name=VALUE" (and "-w COLS" or "-wCOLS"):
+// its value, or nothing when arg is not that option; false in the pair when the value is missing.
+std::pair<bool, std::optional<std::string_view>> OptionValue(int argc, char** argv, int& i, std::string_view longName,
+                                                             std::string_view shortName = {}) {
+    const std::string_view arg = argv[i];
+    if (arg == longName || (!shortName.empty() && arg == shortName)) {
+        if (i + 1 == argc)
+            return {false, std::nullopt};
+        return {true, std::string_view(argv[++i])};
+    }
+    if (arg.starts_with(longName) && arg.size() > longName.size() && arg[longName.size()] == '=')
+        return {true, arg.substr(longName.size() + 1)};
+    if (!shortName.empty() && arg.starts_with(shortName))
+        return {true, arg.substr(shortName.size())};
+    return {true, std::nullopt};
+}
+
+// Takes the option at argv[i] (and its value) into command; false for an unknown option or a
+// wrong value.
+bool TakeOption(int argc, char** argv, int& i, TCommand& command, TGivenOptions& given) {
+    const std::string_view arg = argv[i];
+    if (arg == "--no-padding") {
+        command.base64.padding = false;
+        return given.encoding = true;
+    }
+    if (arg == "-i" || arg == "--ignore-garbage") {
+        command.base64.ignoreGarbage = true;
+        return given.decoding = true;
+    }
+    if (const auto [complete, value] = OptionValue(argc, argv, i, "--codepage"); !complete || value) {
+        if (value)
+            command.codePage = std::string(*value);
+        return value.has_value();
+    }
+    if (const auto [complete, value] = OptionValue(argc, argv, i, "--wrap", "-w"); !complete || value) {
+        const auto columns = value ? ParseColumns(*value) : std::nullopt;
+        command.base64.wrap = columns.value_or(0);
+        given.encoding = true;
+        return columns.has_value();
+    }
+    if (const auto [complete, value] = OptionValue(argc, argv, i, "--line-break"); !complete || value) {
+        const auto lineBreak = value ? ParseLineBreak(*value) : std::nullopt;
+        command.base64.lineBreak = lineBreak.value_or("");
+        given.encoding = true;
+        return lineBreak.has_value();
+    }
+    return false;
+}
+
+// The command, or nothing for arguments that do not make one. Options may stand anywhere before
+// "--"; the last of each counts. Base64's options must fit the direction and the method.
 std::optional<TCommand> Parse(int argc, char** argv) {
     TCommand command;
+    TGivenOptions given;
     std::vector<std::string_view> words;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == kCodePageOption) {
-            if (++i == argc)
-                return std::nullopt;
-            command.codePage = argv[i];
-        } else if (arg.starts_with("--codepage=")) {
-            command.codePage = std::string(arg.substr(kCodePageOption.size() + 1));
-        } else {
+        if (optionsEnded || arg == "-" || !arg.starts_with("-"))
             words.push_back(arg);
-        }
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (!TakeOption(argc, argv, i, command, given))
+            return std::nullopt;
     }
     if (words.size() < 2 || words.size() > 3)
         return std::nullopt;
@@ -89,9 +173,8 @@ std::optional<TCommand> Parse(int argc, char** argv) {
         return std::nullopt;
     command.encode = direction == "encode";
     command.method = method;
-    // The header methods are new: an option they do not know is no file name (for the others, a
-    // FILE of "-x" stays a file, as it always was).
-    if (method == kHeader && words.size() == 3 && words[2].size() > 1 && words[2][0] == '-')
+    const bool base64 = IsBase64Method(method);
+    if ((given.encoding && !(base64 && command.encode)) || (given.decoding && !(base64 && !command.encode)))
         return std::nullopt;
     if (words.size() == 3 && words[2] != "-")
         command.path = words[2].data();
@@ -111,7 +194,7 @@ void Run(const TCommand& command) {
     const char* const named = std::getenv("VODUVI_CODEPAGE");
     const std::optional<AnsiCodePage> headerPage =
         header ? std::optional(HeaderCodePage(command.codePage || (named && *named), command.encode)) : std::nullopt;
-    const MethodCoders coders = header ? MethodCoders{} : MakeMethodCoders(command.method);
+    const MethodCoders coders = header ? MethodCoders{} : MakeMethodCoders(command.method, command.base64);
     TInput input(command.path);
     input.CheckNotTheSameFileAs(STDOUT_FILENO);
     try {
@@ -148,7 +231,10 @@ int Report(const std::exception_ptr& error, const TCommand& command) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--help"; })) {
+    // Anywhere before "--".
+    const auto optionsEnd =
+        std::find_if(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--"; });
+    if (std::any_of(argv + 1, optionsEnd, [](const char* arg) { return std::string_view(arg) == "--help"; })) {
         std::fwrite(kUsageText.data(), 1, kUsageText.size(), stdout);
         return kOk;
     }

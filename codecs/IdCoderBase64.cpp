@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 using ThreeToFourKernels::TKernel;
@@ -29,9 +28,11 @@ constexpr std::size_t PadsOf(std::size_t length) {
 // encoded block by block breaks its lines where the whole text would.
 class TIdEncoderBase64::TLines {
 public:
-    explicit TLines(const TBase64Form& form)
+    TLines(const TBase64Form& form, std::size_t column)
         : m_lineChars(form.lineChars == 0 ? std::numeric_limits<std::size_t>::max() : form.lineChars),
-          m_break(form.lineBreak) {}
+          m_break(form.lineBreak), m_column(column) {}
+
+    std::size_t Column() const { return m_column; }
 
     // The most characters that count encoded characters take out here, line breaks included.
     std::size_t MostOut(std::size_t count) const { return count + (count / m_lineChars + 1) * m_break.size(); }
@@ -40,8 +41,15 @@ public:
     char* Spread(const char* chars, std::size_t count, char* out) {
         while (count > 0) {
             if (m_column == m_lineChars) {
-                out = std::copy(m_break.begin(), m_break.end(), out);
+                out = PutBreak(out);
                 m_column = 0;
+            }
+            if (m_column == 0 && count > m_lineChars && m_lineChars >= kStep) {
+                const std::size_t lines = (count - 1) / m_lineChars;
+                out = CopyLines(chars, lines, out);
+                chars += lines * m_lineChars;
+                count -= lines * m_lineChars;
+                continue;
             }
             const std::size_t take = std::min(count, m_lineChars - m_column);
             std::memcpy(out, chars, take);
@@ -54,9 +62,40 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStep = 16;
+
+    // Whole lines of at least kStep characters that more characters follow, each with its line
+    // break, copied in steps of kStep (the last one overlapping the one before it): a call of memcpy
+    // for every line cost more than the encoding of it. In locals, since the stores could be to the
+    // members, as far as the compiler knows.
+    char* CopyLines(const char* chars, std::size_t lines, char* out) const {
+        const std::size_t width = m_lineChars;
+        const std::string_view lineBreak = m_break;
+        const char first = lineBreak.empty() ? 0 : lineBreak[0];
+        const char second = lineBreak.size() < 2 ? 0 : lineBreak[1];
+        for (; lines > 0; --lines, chars += width) {
+            for (std::size_t at = 0; at + kStep < width; at += kStep)
+                std::memcpy(out + at, chars + at, kStep);
+            std::memcpy(out + width - kStep, chars + width - kStep, kStep);
+            out += width;
+            if (lineBreak.size() == 2) {
+                out[0] = first;
+                out[1] = second;
+                out += 2;
+            } else if (lineBreak.size() == 1) {
+                *out++ = first;
+            } else {
+                out = std::copy(lineBreak.begin(), lineBreak.end(), out);
+            }
+        }
+        return out;
+    }
+
+    char* PutBreak(char* out) const { return std::copy(m_break.begin(), m_break.end(), out); }
+
     std::size_t m_lineChars;
     std::string_view m_break;
-    std::size_t m_column = 0;
+    std::size_t m_column;
 };
 
 TIdEncoderBase64::TIdEncoderBase64(TComponent* owner, TBase64Form form)
@@ -64,15 +103,19 @@ TIdEncoderBase64::TIdEncoderBase64(TComponent* owner, TBase64Form form)
       m_form(std::move(form)) {}
 
 std::size_t TIdEncoderBase64::TextLength(std::size_t length) const {
-    const std::size_t chars = EncodedLength(length) - (m_form.padding ? 0 : PadsOf(length));
-    const std::size_t breaks = m_form.lineChars == 0 || chars == 0 ? 0 : (chars - 1) / m_form.lineChars;
-    return chars + breaks * m_form.lineBreak.size();
+    return TextLengthAfter(length, 0);
 }
 
-std::size_t TIdEncoderBase64::WholeLinesBytes() const {
-    if (m_form.lineChars == 0)
-        return 3;
-    return std::lcm(m_form.lineChars, std::size_t{4}) / 4 * 3;
+std::size_t TIdEncoderBase64::TextLengthAfter(std::size_t length, std::size_t column) const {
+    const std::size_t chars = EncodedLength(length) - (m_form.padding ? 0 : PadsOf(length));
+    const std::size_t width = m_form.lineChars;
+    if (width == 0 || chars == 0)
+        return chars;
+    // A break stands before each character whose place on the running line, counted from 0, is a
+    // multiple of the width other than 0: places column to column + chars - 1.
+    const std::size_t last = column + chars - 1;
+    const std::size_t breaks = last / width - (column == 0 ? 0 : (column - 1) / width);
+    return chars + breaks * m_form.lineBreak.size();
 }
 
 std::string TIdEncoderBase64::Encode(TStream& source, std::int32_t count) {
@@ -90,16 +133,20 @@ std::string TIdEncoderBase64::Encode(TStream& source, std::int32_t count) {
 }
 
 void TIdEncoderBase64::EncodeTextInto(std::string_view text, std::string& out) {
+    EncodeTextAfter(text, 0, out);
+}
+
+std::size_t TIdEncoderBase64::EncodeTextAfter(std::string_view text, std::size_t column, std::string& out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t total = TextLength(text.size());
+    const std::size_t total = TextLengthAfter(text.size(), column);
     if (m_form.lineChars == 0) {
         WriteGroupsAt(in, text.size(), out, 0);
         out.resize(total); // without the pads, when they are left out
-        return;
+        return column + total;
     }
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     char* at = Lengthen(out, total);
-    TLines lines(m_form);
+    TLines lines(m_form, column);
     char block[kBlockChars];
     for (std::size_t done = 0; done < text.size(); done += kBlockBytes) {
         const std::size_t take = std::min(kBlockBytes, text.size() - done);
@@ -107,12 +154,13 @@ void TIdEncoderBase64::EncodeTextInto(std::string_view text, std::string& out) {
         at = lines.Spread(block, chars, at);
     }
     out.resize(total);
+    return lines.Column();
 }
 
 void TIdEncoderBase64::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
     CheckWholeGroups(count);
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
-    TLines lines(m_form);
+    TLines lines(m_form, 0);
     unsigned char copy[kBlockBytes]; // for a source that does not hold its bytes in memory
     char block[kBlockChars];
     std::string out;

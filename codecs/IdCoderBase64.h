@@ -39,11 +39,15 @@ public:
     // The characters that length bytes encode to, line breaks included.
     std::size_t TextLength(std::size_t length) const;
 
-    // Bytes of the fewest whole lines that also end on a whole group (3 for one line): a text cut
-    // after every multiple of it encodes to the pieces' texts joined by the line break.
-    std::size_t WholeLinesBytes() const;
+    // Encodes text into out (which it replaces) as the going on of a line that already holds column
+    // characters (0 to lineChars; any for one line), a line break first when that line is full, and
+    // returns how many characters the last line then holds. A text cut after whole groups encodes
+    // piece by piece to what EncodeText gives for the whole.
+    std::size_t EncodeTextAfter(std::string_view text, std::size_t column, std::string& out);
 
 private:
+    std::size_t TextLengthAfter(std::size_t length, std::size_t column) const;
+
     class TLines;
 
     TBase64Form m_form;

@@ -77,6 +77,10 @@ struct TDecodingPieces {
     // Base64: the whole text's uneven size is its error before any invalid character, so an
     // invalid character waits for the end of the text.
     bool endErrorFirst = false;
+    // Base64 with its garbage passed over: each block's characters that the decoder would pass over
+    // become spaces as they come (TIdDecoderBase64::PassOverGarbage), so that the cuts count only
+    // what decoding keeps.
+    bool passOverGarbage = false;
     // Quoted-printable: runs of blanks and line breaks are held aside (LeadingBlankRun), not cut.
     bool blankRuns = false;
     // Quoted-printable: decoding accepts every text, so the last piece is decoded without keeping a

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/streaming/PieceDecoder.h"
 
+#include "codecs/IdCoder3to4.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 TPieceDecoder::TPieceDecoder(TIdDecoder& decoder, TDecodingPieces pieces, TKeep keep, std::size_t runMemory)
-    : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {}
+    : m_decoder(decoder), m_pieces(pieces), m_keep(std::move(keep)), m_run(runMemory) {
+    if (m_pieces.passOverGarbage)
+        m_garbageDecoder = &dynamic_cast<const TIdDecoderBase64&>(decoder);
+}
 
 void TPieceDecoder::ExpectSize(std::uint64_t bytes) {
     if (m_pieces.cut || bytes >= m_carry.max_size())
@@ -46,6 +51,8 @@ std::span<char> TPieceDecoder::Room(std::size_t atLeast) {
 void TPieceDecoder::Took(std::size_t count) {
     m_carryInPiece = false;
     m_piece.resize(m_carried + count);
+    if (m_garbageDecoder)
+        m_garbageDecoder->PassOverGarbage(std::span<char>(m_piece).subspan(m_carried));
     // The block's lines are counted once, as far as each step needs them: m_read is moved on to its
     // end as the piece is carried on.
     m_pieceMap.Add(m_carried, m_read);
@@ -80,7 +87,17 @@ void TPieceDecoder::End() {
     }
     if (!m_run.Empty()) // then nothing is carried: the run ends the text
         return PassRunOn(false);
-    // The last piece may hold the whole text's own error (Base64's uneven size), which comes first.
+    // The last piece may hold the whole text's own error (Base64's uneven size), which comes first;
+    // but not an invalid character of its own (a last group that its pads complete may have one),
+    // which comes after the one that waits: it is decoded for its size alone, each character that
+    // counts standing in for itself as an "A".
+    if (m_waitingError && m_pieces.endErrorFirst) {
+        std::string sizeOnly = m_carry;
+        std::replace_if(
+            sizeOnly.begin(), sizeOnly.end(), [](char c) { return !IsSkippedBlank(c); }, 'A');
+        Decode(sizeOnly, m_carryMap);
+        std::rethrow_exception(m_waitingError);
+    }
     // A decoder that never fails is handed the text itself: no copy is needed to place an error.
     std::string decoded = m_pieces.neverFails ? m_decoder.DecodeText(std::move(m_carry)) : Decode(m_carry, m_carryMap);
     if (m_waitingError)

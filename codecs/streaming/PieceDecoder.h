@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
+#include "codecs/IdCoderBase64.h"
 #include "codecs/streaming/PieceCuts.h"
 #include "codecs/streaming/SourceMap.h"
 #include "codecs/streaming/TextPlace.h"
@@ -62,6 +63,7 @@ private:
     void KeepWaitingError(const EIdException& error);
 
     TIdDecoder& m_decoder;
+    const TIdDecoderBase64* m_garbageDecoder = nullptr; // passes garbage over, with passOverGarbage
     TDecodingPieces m_pieces;
     TKeep m_keep;
     std::string m_piece, m_carry;

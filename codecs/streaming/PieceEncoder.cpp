@@ -10,6 +10,8 @@ TPieceEncoder::TPieceEncoder(TIdEncoder& encoder, TEncodingPieces pieces, TKeep 
     : m_encoder(encoder), m_pieces(pieces), m_keep(std::move(keep)) {
     if (m_pieces == TEncodingPieces::kRunningLines)
         m_running.emplace(dynamic_cast<TIdEncoderQuotedPrintable&>(encoder).Running(m_keep));
+    if (m_pieces == TEncodingPieces::kWholeBase64Lines)
+        m_lines = &dynamic_cast<TIdEncoderBase64&>(encoder);
 }
 
 std::span<char> TPieceEncoder::Room(std::size_t count) {
@@ -56,7 +58,10 @@ void TPieceEncoder::End() {
 void TPieceEncoder::EncodePiece(std::string_view bytes) {
     if (m_pieces == TEncodingPieces::kWholeLines && m_encodedAny)
         m_keep("\r\n");
-    m_encoder.EncodeTextInto(bytes, m_text);
+    if (m_lines)
+        m_column = m_lines->EncodeTextAfter(bytes, m_column, m_text);
+    else
+        m_encoder.EncodeTextInto(bytes, m_text);
     m_keep(m_text);
     m_encodedAny = true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
+#include "codecs/IdCoderBase64.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 
 #include <cstddef>
@@ -19,6 +20,9 @@ enum class TEncodingPieces {
     // UUE and XXE: pieces of 45 * k bytes of a text longer than 63 bytes encode to their lines
     // joined by CR LF (a text of 46 to 63 bytes is one line of its own).
     kWholeLines,
+    // Base64 in lines (TIdEncoderBase64): pieces of 3 * k bytes, each encoded as the going on of
+    // the line that the piece before it left (TIdEncoderBase64::EncodeTextAfter).
+    kWholeBase64Lines,
     // Quoted-printable: the lines run on across any cut; the encoder carries what a block leaves
     // open (QuotedPrintable::TRunningEncoder).
     kRunningLines,
@@ -31,7 +35,8 @@ class TPieceEncoder {
 public:
     using TKeep = std::function<void(std::string_view encoded)>;
 
-    // A kRunningLines method's encoder is a TIdEncoderQuotedPrintable (std::bad_cast otherwise).
+    // A kRunningLines method's encoder is a TIdEncoderQuotedPrintable, and a kWholeBase64Lines
+    // method's a TIdEncoderBase64 (std::bad_cast otherwise).
     TPieceEncoder(TIdEncoder& encoder, TEncodingPieces pieces, TKeep keep);
 
     // Room for the next block of up to count bytes.
@@ -48,6 +53,8 @@ private:
     TEncodingPieces m_pieces;
     TKeep m_keep;
     std::optional<QuotedPrintable::TRunningEncoder> m_running;
+    TIdEncoderBase64* m_lines = nullptr; // kWholeBase64Lines
+    std::size_t m_column = 0;            // the characters on m_lines' last line so far
     // The bytes left over from the last block, then the room for the next; never zero-filled.
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_capacity = 0;

@@ -96,28 +96,33 @@ TEST(PieceDecoder, QuotedPrintableRunsCutAtEveryPositionDecodeAsTheWhole) {
 struct TRandomCase {
     std::string method;
     std::vector<std::string> tokens; // texts are drawn from these, with long runs of each
+    TBase64Choices choices = {};
 };
 
 std::string Name(const testing::TestParamInfo<TRandomCase>& info) {
-    return info.param.method;
+    return info.param.method + (info.param.choices.ignoreGarbage ? "IgnoringGarbage" : "");
 }
 
 class PieceDecoderRandom : public testing::TestWithParam<TRandomCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, PieceDecoderRandom,
-    testing::Values(TRandomCase{"base64", {"QUJD", "YQ==", "Zm9v", "+/+/", " ", "\t", "\r\n", "\n", "!", "Y"}},
-                    TRandomCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "a"}},
-                    TRandomCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "~"}},
-                    TRandomCase{"qp", {"=E9",  "=e9", "=4", "=",  "=G", "=\r\n", "=\n",  "=\r", " ",      "\t",
-                                       "\r\n", "\n",  "\r", "ab", "7",  "\xF0",  "x=20", "=A",  "= \r\n", " \r\n"}}),
+    testing::Values(
+        TRandomCase{"base64", {"QUJD", "YQ==", "Zm9v", "+/+/", " ", "\t", "\r\n", "\n", "!", "Y"}},
+        TRandomCase{"base64url", {"QUJD", "YQ==", "YQ", "-_-_", " ", "\r\n", "+", "!", "Y", "YWI"}},
+        TRandomCase{"base64", {"QUJD", "YQ==", "+/+/", "-", "!\xC0", " ", "\r\n", "Y"}, {.ignoreGarbage = true}},
+        TRandomCase{"base64url", {"QUJD", "-_-_", "YQ", "+/", "!", " ", "\n", "Y"}, {.ignoreGarbage = true}},
+        TRandomCase{"uue", {"M86)C", "#86)C", "``", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "a"}},
+        TRandomCase{"xxe", {"h+0-9", "1+0-9", "++", " ", "\r\n", "\n", "\r", "begin 644 a\n", "end", "~"}},
+        TRandomCase{"qp", {"=E9",  "=e9", "=4", "=",  "=G", "=\r\n", "=\n",  "=\r", " ",      "\t",
+                           "\r\n", "\n",  "\r", "ab", "7",  "\xF0",  "x=20", "=A",  "= \r\n", " \r\n"}}),
     Name);
 
 // Runs of up to thousands of one token, blocks from one byte to a few thousand, and runs held in
 // a temporary file past 16 bytes.
 TEST_P(PieceDecoderRandom, DecodesAsTheWholeInAnyBlocks) {
     const TRandomCase& c = GetParam();
-    const MethodCoders coders = MakeMethodCoders(c.method);
+    const MethodCoders coders = MakeMethodCoders(c.method, c.choices);
     std::mt19937 random(17);
     int failed = 0;
     for (int round = 0; round < 60; ++round) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +40,7 @@ std::string MethodName(const testing::TestParamInfo<std::string_view>& method) {
     return std::string(method.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, PieceEncoder, testing::Values("base64", "uue", "xxe", "qp"), MethodName);
+INSTANTIATE_TEST_SUITE_P(Methods, PieceEncoder, testing::Values("base64", "base64url", "uue", "xxe", "qp"), MethodName);
 
 // Texts up to 140 bytes (one UUE line, one line of its own up to 63 bytes, several lines) of bytes
 // that matter to quoted-printable (blanks before line breaks, a blank at the end), cut in two at
@@ -71,6 +72,39 @@ TEST_P(PieceEncoder, LongTextsInRandomBlocksEncodeAsTheWhole) {
         for (std::size_t sum = 0; sum < text.size(); sum += blocks.back())
             blocks.push_back(random() % (round % 3 == 0 ? 100 : 20000));
         ASSERT_EQ(EncodeInBlocks(coders, text, blocks), coders.encoder->EncodeText(text)) << "round " << round;
+    }
+}
+
+// Base64 in lines: the lines run on across every cut, whatever their width, the line break and the
+// padding; and the texts come out in whole blocks of the width as EncodeText makes them.
+TEST(Base64PieceEncoder, LinesAreTheWholeTextsWhateverTheBlocks) {
+    const std::pair<std::string_view, TBase64Choices> cases[] = {
+        {"base64", {.wrap = 76}},
+        {"base64", {.wrap = 64}},
+        {"base64url", {.padding = false, .wrap = 5, .lineBreak = "\n"}},
+        {"base64url", {.wrap = 1}},
+        {"base64", {.padding = false, .wrap = 77, .lineBreak = "\n"}},
+        {"base64url", {.padding = false}},
+    };
+    std::mt19937 random(76);
+    for (const auto& [method, choices] : cases) {
+        const MethodCoders coders = MakeMethodCoders(method, choices);
+        SCOPED_TRACE(testing::Message() << method << " wrap " << choices.wrap);
+        for (std::size_t size = 0; size <= 140; ++size) {
+            std::string text(size, 'x');
+            for (char& c : text)
+                c = static_cast<char>(random());
+            const std::string whole = coders.encoder->EncodeText(text);
+            for (std::size_t cut = 0; cut <= size; ++cut)
+                ASSERT_EQ(EncodeInBlocks(coders, text, {cut, 0, 2, 1}), whole) << size << " bytes cut at " << cut;
+        }
+        std::string text(100000, 'x');
+        for (char& c : text)
+            c = static_cast<char>(random());
+        std::vector<std::size_t> blocks;
+        for (std::size_t sum = 0; sum < text.size(); sum += blocks.back())
+            blocks.push_back(random() % 10000);
+        ASSERT_EQ(EncodeInBlocks(coders, text, blocks), coders.encoder->EncodeText(text));
     }
 }
 
