@@ -95,8 +95,12 @@ struct TEncodedWordsDecoder::TState {
     }
 
     // The run of charset, or nullptr when iconv does not know it. Only a few stay open, whatever
-    // the text names.
-    TCharsetRun* Charset(const std::string& key, std::string_view charset) {
+    // the text names. Kept by the name as written (in capitals), since iconv may not know every
+    // spelling of one CharsetKey.
+    TCharsetRun* Charset(std::string_view charset) {
+        std::string key(charset);
+        for (char& c : key)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         const auto known = charsets.find(key);
         if (known != charsets.end())
             return &known->second;
@@ -114,7 +118,7 @@ struct TEncodedWordsDecoder::TState {
         std::string key = CharsetKey(word.charset);
         if (!run || key != runKey) {
             EndRun();
-            run = Charset(key, word.charset);
+            run = Charset(word.charset);
             if (!run)
                 Raise("Unknown charset " + PrintableName(word.charset) + " in an encoded word.", offset, word.length);
             run->Restart();

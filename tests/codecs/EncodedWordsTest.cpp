@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,63 @@ TEST_P(ErrorCase, IsPlacedAtItsWord) {
 
 INSTANTIATE_TEST_SUITE_P(HeaderLines, ErrorCase, testing::ValuesIn(kErrorCases),
                          [](const testing::TestParamInfo<TErrorCase>& param) { return std::string(param.param.name); });
+
+// The whole text's result or error, as one string to compare.
+std::string Outcome(const AnsiCodePage& page, std::string_view text, const std::vector<std::size_t>& cuts) {
+    TEncodedWordsDecoder decoder(page);
+    std::string out;
+    try {
+        std::size_t at = 0;
+        for (const std::size_t cut : cuts) {
+            decoder.Add(text.substr(at, cut - at), out);
+            at = cut;
+        }
+        decoder.Add(text.substr(at), out);
+        decoder.End(out);
+        return out;
+    } catch (const EIdException& error) {
+        return "error " + error.Message() + " at " + std::to_string(error.Offset()) + "+" +
+               std::to_string(error.Length());
+    }
+}
+
+// Texts of random words, halves of words, blanks, folds and stray marks, cut at random places,
+// give what the whole text gives, error and place included.
+TEST(EncodedWords, RandomTextsGiveTheSameInRandomPieces) {
+    const std::vector<std::string> parts = {"=?utf-8?q?=D0=98?=",
+                                            "=?UTF8?B?0A==?=",
+                                            "=?utf-8?q?=98?=",
+                                            "=?koi8-r?b?8NI=?=",
+                                            "=?x-none?q?a?=",
+                                            "=?cp1251?q?=C0?=",
+                                            "=?utf-8?q?",
+                                            "?=",
+                                            "=?",
+                                            "=",
+                                            "?",
+                                            " ",
+                                            "\t",
+                                            "\r\n ",
+                                            "\n",
+                                            "\r\n",
+                                            "abc",
+                                            "=?utf-8*ru?Q?_?=",
+                                            "=?utf-8?Z?a?="};
+    std::mt19937 random(31);
+    for (const char* pageName : {"UTF-8", "KOI8-R"}) {
+        const AnsiCodePage page = AnsiCodePage::Load(pageName);
+        for (int round = 0; round < 3000; ++round) {
+            std::string text;
+            for (int n = static_cast<int>(random() % 12); n >= 0; --n)
+                text += parts[random() % parts.size()];
+            const std::string whole = Outcome(page, text, {});
+            std::vector<std::size_t> cuts;
+            for (std::size_t at = 0; at < text.size(); at += 1 + random() % 6)
+                cuts.push_back(at);
+            ASSERT_EQ(Outcome(page, text, cuts), whole) << pageName << ": " << text;
+        }
+    }
+}
 
 TEST(EncodedWords, TellsWhetherATextHoldsAWord) {
     EXPECT_TRUE(HoldsEncodedWords("Subject: =?koi8-r?B?8NLJ18XUIMnaIPfP0svV1Nk=?="));
