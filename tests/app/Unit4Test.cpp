@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogs/Unit4.h"
 
+#include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderXXE.h"
 #include "support/MainWindowFixture.h"
 #include "ui/Bevel.h"
@@ -274,8 +275,8 @@ private slots:
             << true << "RadioButton6" << "#86)C\r\n"s << "abc"s;
         QTest::newRow("encoding does not look for words")
             << true << "RadioButton4" << "=?utf-8?Q?a?="s << "=3D?utf-8?Q?a?=3D"s;
-        QTest::newRow("off: the described decoding, words as they are")
-            << false << "RadioButton8" << koi8 << koi8;
+        QTest::newRow("off: the described decoding")
+            << false << "RadioButton8" << koi8 << TIdDecoderQuotedPrintable(nullptr).DecodeText(koi8);
     }
     void processOpensMailHeadersWhenAsked() {
         QFETCH(bool, on);

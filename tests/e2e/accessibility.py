@@ -22,6 +22,9 @@ UTF8_TEXT = 'Привет, мир! Это текст в UTF-8.'
 # A web token's part between its dots: URL-safe Base64 without padding, of a UTF-8 text.
 TOKEN = 'eyJxIjoi0ZHQu9C60Lg_In0'
 TOKEN_TEXT = '{"q":"ёлки?"}'
+# A mail header whose subject is an RFC 2047 word in KOI8-R.
+SUBJECT = 'Subject: =?koi8-r?B?8NLJ18XUIMnaIPfP0svV1Nk=?='
+SUBJECT_TEXT = 'Subject: Привет из Воркуты'
 # The stray "!" starts the fourth group of four: it is character 12.
 STRAY = 'SGVsbG8sIFZv!HV2aSE='
 STRAY_AT = 12
@@ -339,6 +342,34 @@ def url_base64_from_the_settings(main):
     print('the web token decoded to "%s" with the URL-safe Base64 chosen by keyboard' % TOKEN_TEXT)
 
 
+def mail_headers_from_the_settings(main):
+    """With "Раскрывать заголовки писем (=?…?=)" turned on by keyboard, decoding opens a header's
+    KOI8-R word into the field's code page (UTF-8 by then) and leaves the header name as it is."""
+    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
+    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    key('ctrl+a')
+    subprocess.run(['xdotool', 'type', '--delay', '30', SUBJECT], check=True)
+    wait_for(lambda: text_of(upper) == SUBJECT, 'the header in the upper field (it reads "%s")' % text_of(upper))
+
+    key('alt')
+    key('Down')
+    key('Up', 'Up', 'Return')
+    dialog = window('Настройки')
+    box = control(dialog, pyatspi.ROLE_CHECK_BOX, 'Раскрывать заголовки писем (=?…?=)')
+    tab_to(dialog, pyatspi.ROLE_CHECK_BOX, 'Раскрывать заголовки писем (=?…?=)')
+    key('space')
+    wait_for(lambda: has(box, pyatspi.STATE_CHECKED), 'the check box to be checked')
+    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
+    key('space')
+    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
+    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
+    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    wait_for(lambda: text_of(lower) == SUBJECT_TEXT,
+             '"%s" in the lower field (it reads "%s")' % (SUBJECT_TEXT, text_of(lower)))
+    print('the mail header read "%s" with its words opened by the check box' % SUBJECT_TEXT)
+
+
 def main():
     mode_chooser()
     main_window = window('Voduvi - En')
@@ -353,6 +384,7 @@ def main():
     decoding_error_selects_the_place(main_window)
     code_page_from_the_settings(main_window)
     url_base64_from_the_settings(main_window)
+    mail_headers_from_the_settings(main_window)
 
 
 main()

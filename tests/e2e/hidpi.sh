@@ -48,10 +48,10 @@ measure() {
     if [[ -n "${VODUVI_SHOT_DIR:-}" ]]; then
         import -window "$window" "$VODUVI_SHOT_DIR/main-window-${scale}x.png"
     fi
-    # "Файл" > "Настройки" (Alt, Down, then up past "Выход"); its close button is its fourth stop.
+    # "Файл" > "Настройки" (Alt, Down, then up past "Выход"); its close button is its sixth stop.
     xdotool windowactivate --sync "$window" key --delay 100 alt Down Up Up Return
     sizes+=" settings $(size_of 'Настройки' settings)"
-    xdotool key --delay 100 Tab Tab Tab space
+    xdotool key --delay 100 Tab Tab Tab Tab Tab space
     # "Помощь" > "О программе..."; its close button has the focus.
     xdotool windowactivate --sync "$window" key --delay 100 alt Right Down Down Return
     sizes+=" about $(size_of 'О программе Voduvi' about)"
