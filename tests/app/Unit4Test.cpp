@@ -82,8 +82,8 @@ private slots:
             int designedWidth;
         };
         // The mail headers' check box comes below the two lists.
-        for (const Place& place : {Place{m_form->ToolBarset, 8, 185}, Place{m_form->Fieldset, 24, 249},
-                                   Place{m_form->Headerset, 92, 249}}) {
+        for (const Place& place :
+             {Place{m_form->ToolBarset, 8, 185}, Place{m_form->Fieldset, 24, 249}, Place{m_form->Headerset, 92, 249}}) {
             QCOMPARE(place.box->pos(), QPoint(8, place.top));
             QCOMPARE(place.box->height(), 17);
             QVERIFY(place.box->width() >= place.designedWidth);
@@ -221,20 +221,28 @@ private slots:
         std::string eHh4;
         for (int group = 0; group < 20; ++group)
             eHh4 += "eHh4";
-        QTest::newRow("MIME in one line, the described coder")
-            << 0 << "RadioButton1" << sixty << eHh4;
+        QTest::newRow("MIME in one line, the described coder") << 0 << "RadioButton1" << sixty << eHh4;
         QTest::newRow("MIME in lines of 76 joined by CR LF")
             << 1 << "RadioButton1" << sixty << eHh4.substr(0, 76) + "\r\n" + eHh4.substr(76);
-        QTest::newRow("PEM in lines of 64") << 2 << "RadioButton1" << sixty << eHh4.substr(0, 64) + "\r\n" + eHh4.substr(64);
-        QTest::newRow("MIME in lines decodes") << 1 << "RadioButton5" << "YWJj\r\nZGVm"s << "abcdef"s;
-        QTest::newRow("URL without padding encodes") << 3 << "RadioButton1" << "\xFB\xFF"s << "-_8"s;
-        QTest::newRow("URL with padding encodes") << 4 << "RadioButton1" << "\xFB\xFF"s << "-_8="s;
-        QTest::newRow("URL decodes a web token")
-            << 3 << "RadioButton5" << "eyJxIjoi0ZHQu9C60Lg_In0"s
-            << "{\"q\":\"\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8?\"}"s;
-        QTest::newRow("URL with padding decodes padded text") << 4 << "RadioButton5" << "-_8="s << "\xFB\xFF"s;
-        QTest::newRow("XXE keeps its own coder")
-            << 3 << "RadioButton3" << "\xFB\xFF"s << TIdEncoderXXE(nullptr).EncodeText("\xFB\xFF");
+        QTest::newRow("PEM in lines of 64")
+            << 2 << "RadioButton1" << sixty << eHh4.substr(0, 64) + "\r\n" + eHh4.substr(64);
+        QTest::newRow("MIME in lines decodes") << 1 << "RadioButton5"
+                                               << "YWJj\r\nZGVm"s
+                                               << "abcdef"s;
+        QTest::newRow("URL without padding encodes") << 3 << "RadioButton1"
+                                                     << "\xFB\xFF"s
+                                                     << "-_8"s;
+        QTest::newRow("URL with padding encodes") << 4 << "RadioButton1"
+                                                  << "\xFB\xFF"s
+                                                  << "-_8="s;
+        QTest::newRow("URL decodes a web token") << 3 << "RadioButton5"
+                                                 << "eyJxIjoi0ZHQu9C60Lg_In0"s
+                                                 << "{\"q\":\"\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8?\"}"s;
+        QTest::newRow("URL with padding decodes padded text") << 4 << "RadioButton5"
+                                                              << "-_8="s
+                                                              << "\xFB\xFF"s;
+        QTest::newRow("XXE keeps its own coder") << 3 << "RadioButton3"
+                                                 << "\xFB\xFF"s << TIdEncoderXXE(nullptr).EncodeText("\xFB\xFF");
     }
     void processFollowsTheBase64ChosenByKeyboard() {
         QFETCH(int, downs);
@@ -267,14 +275,18 @@ private slots:
         const std::string privet = "Subject: \xCF\xF0\xE8\xE2\xE5\xF2 \xE8\xE7 \xC2\xEE\xF0\xEA\xF3\xF2\xFB";
         QTest::newRow("Base64 decoding opens a KOI8-R word") << true << "RadioButton5" << koi8 << privet;
         QTest::newRow("quoted-printable decoding opens it too") << true << "RadioButton8" << koi8 << privet;
-        QTest::newRow("a Q word beside an address")
-            << true << "RadioButton5" << "From: =?UTF-8?Q?=D0=98=D0=B2=D0=B0=D0=BD?= <ivan@example.org>"s
-            << "From: \xC8\xE2\xE0\xED <ivan@example.org>"s;
-        QTest::newRow("no encoded word: the method decodes") << true << "RadioButton5" << "YWJj"s << "abc"s;
-        QTest::newRow("UUE decoding does not look for words")
-            << true << "RadioButton6" << "#86)C\r\n"s << "abc"s;
-        QTest::newRow("encoding does not look for words")
-            << true << "RadioButton4" << "=?utf-8?Q?a?="s << "=3D?utf-8?Q?a?=3D"s;
+        QTest::newRow("a Q word beside an address") << true << "RadioButton5"
+                                                    << "From: =?UTF-8?Q?=D0=98=D0=B2=D0=B0=D0=BD?= <ivan@example.org>"s
+                                                    << "From: \xC8\xE2\xE0\xED <ivan@example.org>"s;
+        QTest::newRow("no encoded word: the method decodes") << true << "RadioButton5"
+                                                             << "YWJj"s
+                                                             << "abc"s;
+        QTest::newRow("UUE decoding does not look for words") << true << "RadioButton6"
+                                                              << "#86)C\r\n"s
+                                                              << "abc"s;
+        QTest::newRow("encoding does not look for words") << true << "RadioButton4"
+                                                          << "=?utf-8?Q?a?="s
+                                                          << "=3D?utf-8?Q?a?=3D"s;
         QTest::newRow("off: the described decoding")
             << false << "RadioButton8" << koi8 << TIdDecoderQuotedPrintable(nullptr).DecodeText(koi8);
     }
