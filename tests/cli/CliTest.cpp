@@ -609,8 +609,10 @@ TEST_F(Cli, HelpAnywhereGoesToStandardOutput) {
     for (const std::string args : {"--help", "encode base64 FILE --help", "decode --help", "scramble --help x y z"}) {
         const CliRun run = Invoke(args);
         EXPECT_EQ(run.exitCode, 0) << args;
-        EXPECT_NE(run.out.find("Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|base64url|uue|xxe|qp|header) [FILE]"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find(
+                "Usage: voduvi-cli [--codepage NAME] (encode|decode) (base64|base64url|uue|xxe|qp|header) [FILE]"),
+            std::string::npos)
             << args;
         EXPECT_EQ(run.err, "") << args;
     }
