@@ -273,9 +273,17 @@ void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& d
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
     char chunk[kChunkChars];
-    // Chunks are whole groups, so only the last one can end in a short group.
+    ForEachSourceBlock(source, count, kChunkBytes, copy, [&](const unsigned char* in, std::size_t take) {
+        dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
+    });
+}
+
+void TIdEncoder3to4::ForEachSourceBlock(TStream& source, std::int32_t count, std::size_t blockBytes,
+                                        unsigned char* copy,
+                                        const std::function<void(const unsigned char*, std::size_t)>& encode) {
     for (std::int64_t remaining = BytesToEncode(source, count); remaining > 0;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kChunkBytes));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(remaining, static_cast<std::int64_t>(blockBytes)));
         std::size_t take = want;
         const unsigned char* in = source.ReadDirect(static_cast<std::int64_t>(want));
         if (!in) {
@@ -283,7 +291,7 @@ void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& d
             in = copy;
         }
         remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
-        dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
+        encode(in, take);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,12 @@ protected:
 
     // The groups of the bytes Encode would take, with no line breaks, and the text of them.
     void WriteGroups(TStream& source, std::int32_t count, TStream& dest) const;
+
+    // Hands encode the bytes Encode would take, in blocks of at most blockBytes (a multiple of 3,
+    // so only the last block can end in a short group): in place where the source holds them in
+    // memory, else read into copy (blockBytes long).
+    static void ForEachSourceBlock(TStream& source, std::int32_t count, std::size_t blockBytes, unsigned char* copy,
+                                   const std::function<void(const unsigned char*, std::size_t)>& encode);
     std::string GroupsText(TStream& source, std::int32_t count) const;
 
 private:

@@ -165,20 +165,11 @@ void TIdEncoderBase64::EncodeToStream(TStream& source, std::int32_t count, TStre
     char block[kBlockChars];
     std::string out;
     char* outData = Lengthen(out, lines.MostOut(kBlockChars));
-    // Blocks are whole groups, so only the last one can end in a short group.
-    for (std::int64_t remaining = BytesToEncode(source, count); remaining > 0;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kBlockBytes));
-        std::size_t take = want;
-        const unsigned char* in = source.ReadDirect(static_cast<std::int64_t>(want));
-        if (!in) {
-            take = static_cast<std::size_t>(source.Read(copy, static_cast<std::int64_t>(want)));
-            in = copy;
-        }
-        remaining = take < want ? 0 : remaining - static_cast<std::int64_t>(take);
+    ForEachSourceBlock(source, count, kBlockBytes, copy, [&](const unsigned char* in, std::size_t take) {
         const std::size_t chars = EncodeBytes(in, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
         const char* end = lines.Spread(block, chars, outData);
         dest.WriteBuffer(outData, end - outData);
-    }
+    });
 }
 
 TIdDecoderBase64::TIdDecoderBase64(TComponent* owner, TBase64Reading reading)

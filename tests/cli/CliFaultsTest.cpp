@@ -145,24 +145,6 @@ protected:
         return path;
     }
 
-    // The largest resident size, in KiB, of one run.
-    static long PeakKiB(const std::string& args, const fs::path& input, const fs::path& output) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int in = ::open(input.c_str(), O_RDONLY);
-            const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, STDIN_FILENO);
-            ::dup2(out, STDOUT_FILENO);
-            ::execl("/bin/sh", "sh", "-c", ("exec " + std::string(VODUVI_CLI_PATH) + " " + args).c_str(), nullptr);
-            ::_exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        ::wait4(child, &status, 0, &usage);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
-        return usage.ru_maxrss;
-    }
-
     // The same with standard output a pipe, whose bytes land in out.
     static long PeakKiBPiped(const std::string& args, const fs::path& input, std::string& out) {
         int pipeEnds[2];
