@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/CharsetRun.h"
 
+#include "core/Utf8.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -66,24 +68,6 @@ bool IsThePage(std::string_view charset, const AnsiCodePage& page) {
     return page.SingleByteTable() && ByteTable(std::string(charset)) == ByteTable(page.Name());
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | c >> 6));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | c >> 12));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | c >> 18));
-        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 } // namespace
 
 struct TCharsetRun::TState {
@@ -99,7 +83,7 @@ struct TCharsetRun::TState {
     // c in the code page, appended to out; false when the page lacks it.
     bool PutCharacter(char32_t c, std::string& out) {
         if (page.IsUtf8()) {
-            AppendUtf8(c, out);
+            Utf8::Append(out, c);
             return true;
         }
         if (page.SingleByteTable()) {

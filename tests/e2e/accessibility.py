@@ -218,17 +218,38 @@ def secondary_window(main, title, open_it):
     return walked, close
 
 
+def open_settings():
+    """Alt takes the menu bar to "Файл", Down opens it; from its top, Up wraps to "Выход" and then
+    reaches "Настройки", which Return opens."""
+    key('alt')
+    key('Down')
+    key('Up', 'Up')
+    item = focused(application())
+    if describe(item) != 'menu item "Настройки"':
+        fail('Alt, Down, Up, Up reached %s instead of "Настройки"' % describe(item))
+    key('Return')
+
+
+def close_settings(dialog):
+    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
+    key('space')
+    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
+
+
+def type_into_upper_field(main, text, what):
+    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
+    key('ctrl+a')
+    subprocess.run(['xdotool', 'type', '--delay', '30', text], check=True)
+    wait_for(lambda: text_of(upper) == text, '%s in the upper field (it reads "%s")' % (what, text_of(upper)))
+
+
+def press_decode(main):
+    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
+    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+
+
 def settings_from_the_menu_bar(main):
-    # Alt takes the menu bar to "Файл", Down opens it; from its top, Up wraps to "Выход" and
-    # then reaches "Настройки".
-    def open_settings():
-        key('alt')
-        key('Down')
-        key('Up', 'Up')
-        item = focused(application())
-        if describe(item) != 'menu item "Настройки"':
-            fail('Alt, Down, Up, Up reached %s instead of "Настройки"' % describe(item))
-        key('Return')
     secondary_window(main, 'Настройки', open_settings)
 
 
@@ -256,15 +277,10 @@ def decoding_error_selects_the_place(main):
     the error report dismissed with Enter; then the upper field has the stray character selected,
     the caret before it, and has told so."""
     upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
-    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
-    key('ctrl+a')
-    subprocess.run(['xdotool', 'type', '--delay', '30', STRAY], check=True)
-    wait_for(lambda: text_of(upper) == STRAY, 'the typed text in the upper field (it reads "%s")' % text_of(upper))
+    type_into_upper_field(main, STRAY, 'the typed text')
     events.clear()
     pyatspi.Registry.registerEventListener(on_event, 'object:text-selection-changed')
-    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать')
-    action = process.queryAction()
-    action.doAction([action.getName(i) for i in range(action.nActions)].index('Press'))
+    press_decode(main)
     report = window('Voduvi')
     if not any(a.name == 'Invalid character in DecodeToStream.' for a in descendants(report)):
         fail('the error report says %s' % [a.name for a in descendants(report) if a.name])
@@ -288,27 +304,17 @@ def code_page_from_the_settings(main):
     """Decodes the Base64 of a UTF-8 text, which shows as Windows-1251 first; choosing UTF-8 in
     the settings dialog by keyboard shows the same bytes as the text they are, counted in
     characters, not bytes."""
-    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
     lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
-    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
-    key('ctrl+a')
-    encoded = base64.b64encode(UTF8_TEXT.encode('utf-8')).decode('ascii')
-    subprocess.run(['xdotool', 'type', '--delay', '30', encoded], check=True)
-    wait_for(lambda: text_of(upper) == encoded, 'the Base64 text in the upper field (it reads "%s")' % text_of(upper))
-    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
-    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    type_into_upper_field(main, base64.b64encode(UTF8_TEXT.encode('utf-8')).decode('ascii'), 'the Base64 text')
+    press_decode(main)
     as_windows1251 = UTF8_TEXT.encode('utf-8').decode('cp1251')
     wait_for(lambda: text_of(lower) == as_windows1251, 'the Windows-1251 reading (it reads "%s")' % text_of(lower))
 
-    key('alt')
-    key('Down')
-    key('Up', 'Up', 'Return')
+    open_settings()
     dialog = window('Настройки')
     tab_to(dialog, pyatspi.ROLE_COMBO_BOX, 'Кодировка текста:')
     key('Down')
-    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
-    key('space')
-    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
+    close_settings(dialog)
     wait_for(lambda: text_of(lower) == UTF8_TEXT, '"%s" in the lower field (it reads "%s")' % (UTF8_TEXT, text_of(lower)))
     count = lower.queryText().characterCount
     if count != len(UTF8_TEXT):
@@ -320,24 +326,15 @@ def url_base64_from_the_settings(main):
     """A web token, which the described Base64 refuses ("-" and "_", no "="), decodes once "URL
     (-_), без «=»" is chosen in the settings dialog by keyboard; the lower field reads its text
     (UTF-8 is chosen by then)."""
-    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
     lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
-    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
-    key('ctrl+a')
-    subprocess.run(['xdotool', 'type', '--delay', '30', TOKEN], check=True)
-    wait_for(lambda: text_of(upper) == TOKEN, 'the token in the upper field (it reads "%s")' % text_of(upper))
+    type_into_upper_field(main, TOKEN, 'the token')
 
-    key('alt')
-    key('Down')
-    key('Up', 'Up', 'Return')
+    open_settings()
     dialog = window('Настройки')
     tab_to(dialog, pyatspi.ROLE_COMBO_BOX, 'Base64:')
     key('Down', 'Down', 'Down')
-    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
-    key('space')
-    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
-    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
-    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    close_settings(dialog)
+    press_decode(main)
     wait_for(lambda: text_of(lower) == TOKEN_TEXT, '"%s" in the lower field (it reads "%s")' % (TOKEN_TEXT, text_of(lower)))
     print('the web token decoded to "%s" with the URL-safe Base64 chosen by keyboard' % TOKEN_TEXT)
 
@@ -345,26 +342,17 @@ def url_base64_from_the_settings(main):
 def mail_headers_from_the_settings(main):
     """With "Раскрывать заголовки писем (=?…?=)" turned on by keyboard, decoding opens a header's
     KOI8-R word into the field's code page (UTF-8 by then) and leaves the header name as it is."""
-    upper = control(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
     lower = control(main, pyatspi.ROLE_TEXT, 'Нижнее поле')
-    tab_to(main, pyatspi.ROLE_TEXT, DECODING_PROMPT)
-    key('ctrl+a')
-    subprocess.run(['xdotool', 'type', '--delay', '30', SUBJECT], check=True)
-    wait_for(lambda: text_of(upper) == SUBJECT, 'the header in the upper field (it reads "%s")' % text_of(upper))
+    type_into_upper_field(main, SUBJECT, 'the header')
 
-    key('alt')
-    key('Down')
-    key('Up', 'Up', 'Return')
+    open_settings()
     dialog = window('Настройки')
     box = control(dialog, pyatspi.ROLE_CHECK_BOX, 'Раскрывать заголовки писем (=?…?=)')
     tab_to(dialog, pyatspi.ROLE_CHECK_BOX, 'Раскрывать заголовки писем (=?…?=)')
     key('space')
     wait_for(lambda: has(box, pyatspi.STATE_CHECKED), 'the check box to be checked')
-    tab_to(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Закрыть')
-    key('space')
-    wait_for(lambda: not has(dialog, pyatspi.STATE_SHOWING), 'the settings dialog to close')
-    process = control(main, pyatspi.ROLE_PUSH_BUTTON, 'Дешифровать').queryAction()
-    process.doAction([process.getName(i) for i in range(process.nActions)].index('Press'))
+    close_settings(dialog)
+    press_decode(main)
     wait_for(lambda: text_of(lower) == SUBJECT_TEXT,
              '"%s" in the lower field (it reads "%s")' % (SUBJECT_TEXT, text_of(lower)))
     print('the mail header read "%s" with its words opened by the check box' % SUBJECT_TEXT)

@@ -89,18 +89,44 @@ wait_for cmp -s "$workdir/expected" "$workdir/upper-from-pipe.txt" ||
 quit_voduvi
 echo "voduvi FIFO waited for its writer and took every byte, NULs included"
 
-# /dev/zero never ends: while it is read the window answers, and Esc gives up at once, leaving the
-# field empty and no error; the memory read so far is given back.
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$voduvi_pid/status"; }
+# Whether voduvi holds the named file open.
+holds_open() { ls -l "/proc/$voduvi_pid/fd" 2>/dev/null | grep -qF -- "-> $1"; }
+
+# /dev/zero never ends: it is read up to what the field can hold (4 GiB, a second or two) and then
+# reported, the field left empty and the memory given back. Waiting for the report, rather than
+# racing Esc against it, keeps this the same on a fast machine and a loaded one.
 start_in_encryption_mode /dev/zero
-xdotool windowactivate --sync "$window" key Escape
+wait_seconds 120 error_box >/dev/null || fail "no error box after reading /dev/zero up to the limit"
+xdotool windowactivate --sync "$(error_box | head -1)" key Return
+wait_for sh -c '! xdotool search --onlyvisible --name "^Voduvi$"' || fail "the error box stayed open"
+[[ $(rss_kib) -lt 1048576 ]] || fail "voduvi holds $(rss_kib) KiB after the limit"
 # The mode chooser left the focus on "1 способ": a click puts it into the upper field.
 xdotool windowactivate --sync "$window" mousemove --window "$window" 150 100 click 1
 xdotool type --delay 20 "typed after"
 save_upper_field "$workdir/upper-after-zero.txt"
 wait_for test "$(cat "$workdir/upper-after-zero.txt" 2>/dev/null)" = "typed after" ||
     fail "the upper field held \"$(od -c "$workdir/upper-after-zero.txt" 2>/dev/null | head -3)\""
-error_box >/dev/null && fail "an error box showed after Esc"
-[[ $(rss_kib) -lt 1048576 ]] || fail "voduvi holds $(rss_kib) KiB after giving up"
 quit_voduvi
-echo "voduvi /dev/zero answered while reading and Esc gave up"
+echo "voduvi /dev/zero read up to the field's limit, reported it and kept nothing of it"
+
+# An input that never ends and never reaches the limit (a writer sending 1 MiB every 50 ms): the
+# window answers while it is read, and Esc gives up at once, leaving the field empty and no error.
+mkfifo "$workdir/endless"
+# Its output is opened inside, so that a writer still waiting for a reader holds none of ours.
+(exec >"$workdir/endless"; while :; do head -c 1048576 /dev/zero || exit 0; sleep 0.05; done) >/dev/null 2>&1 &
+writer_pid=$!
+start_in_encryption_mode "$workdir/endless"
+wait_for holds_open "$workdir/endless" || fail "voduvi did not open the endless FIFO"
+xdotool windowactivate --sync "$window" key Escape
+wait_for sh -c "! ls -l /proc/$voduvi_pid/fd 2>/dev/null | grep -qF -- '-> $workdir/endless'" ||
+    fail "voduvi still reads the endless FIFO after Esc"
+kill "$writer_pid" 2>/dev/null || true
+xdotool windowactivate --sync "$window" mousemove --window "$window" 150 100 click 1
+xdotool type --delay 20 "typed after"
+save_upper_field "$workdir/upper-after-endless.txt"
+wait_for test "$(cat "$workdir/upper-after-endless.txt" 2>/dev/null)" = "typed after" ||
+    fail "the upper field held \"$(od -c "$workdir/upper-after-endless.txt" 2>/dev/null | head -3)\""
+error_box >/dev/null && fail "an error box showed after Esc"
+quit_voduvi
+echo "voduvi answered while reading an endless FIFO and Esc gave up"
