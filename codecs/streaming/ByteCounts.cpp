@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 template <std::size_t Width> struct TLanes;
@@ -50,6 +54,34 @@ template <TCounted What, std::size_t Width>
 }
 
 #if defined(__x86_64__)
+// AVX-512 compares into bit masks, which the portable vectors do not lower to (GCC takes them byte
+// by byte): a step counts its matches with one popcount.
+[[gnu::target("avx512bw,popcnt")]] std::size_t CountBlanksAvx512(const char* text, std::size_t n) {
+    std::uint64_t count = 0;
+    std::size_t i = 0;
+    for (; n - i >= 64; i += 64) {
+        const __m512i bytes = _mm512_loadu_si512(text + i);
+        const __mmask64 blanks = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) |
+                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
+                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\t')) |
+                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+        count += static_cast<std::uint64_t>(_mm_popcnt_u64(blanks));
+    }
+    return count + CountBy<TCounted::Blanks, 16>(text + i, n - i);
+}
+[[gnu::target("avx512bw,popcnt")]] std::uint64_t CountLineEndsAvx512(const char* p, std::size_t n) {
+    std::uint64_t count = 0;
+    std::size_t i = 0;
+    for (; n - i >= 65; i += 64) { // a CR is judged by its next byte
+        const __m512i bytes = _mm512_loadu_si512(p + i);
+        const __m512i next = _mm512_loadu_si512(p + i + 1);
+        const __mmask64 ends = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
+                               (_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) &
+                                _mm512_cmpneq_epi8_mask(next, _mm512_set1_epi8('\n')));
+        count += static_cast<std::uint64_t>(_mm_popcnt_u64(ends));
+    }
+    return count + CountBy<TCounted::LineEnds, 16>(p + i, n - i);
+}
 [[gnu::target("avx2")]] std::size_t CountBlanksAvx2(const char* text, std::size_t n) {
     return CountBy<TCounted::Blanks, 32>(text, n);
 }
@@ -58,9 +90,18 @@ template <TCounted What, std::size_t Width>
 }
 #endif
 
+// The widest family that the processor runs and VODUVI_KERNEL allows.
+bool Use(KernelFamily family) {
+    return CanRun(family) && ForcedKernelFamily().value_or(family) >= family;
+}
+
+bool UseAvx512() {
+    static const bool use = Use(KernelFamily::Avx512);
+    return use;
+}
+
 bool UseAvx2() {
-    static const bool use =
-        CanRun(KernelFamily::Avx2) && ForcedKernelFamily().value_or(KernelFamily::Avx2) >= KernelFamily::Avx2;
+    static const bool use = Use(KernelFamily::Avx2);
     return use;
 }
 
@@ -68,6 +109,8 @@ bool UseAvx2() {
 
 std::size_t CountBlanks(const char* text, std::size_t length) {
 #if defined(__x86_64__)
+    if (UseAvx512())
+        return CountBlanksAvx512(text, length);
     if (UseAvx2())
         return CountBlanksAvx2(text, length);
 #endif
@@ -76,6 +119,8 @@ std::size_t CountBlanks(const char* text, std::size_t length) {
 
 std::uint64_t CountLineEnds(const char* p, std::size_t n) {
 #if defined(__x86_64__)
+    if (UseAvx512())
+        return CountLineEndsAvx512(p, n);
     if (UseAvx2())
         return CountLineEndsAvx2(p, n);
 #endif

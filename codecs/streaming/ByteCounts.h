@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The counting passes that run over every byte voduvi-cli decodes: 32 bytes at a time where the
-// processor has AVX2 (and VODUVI_KERNEL does not hold the coders below it), 16 elsewhere.
+// The counting passes that run over every byte voduvi-cli decodes: 64 bytes at a time where the
+// processor has AVX-512, 32 where it has AVX2 (unless VODUVI_KERNEL holds the coders below
+// either), 16 elsewhere.
 
 // How many bytes of text[0, length) are TAB, LF, CR or space: the blanks Base64 decoding skips.
 std::size_t CountBlanks(const char* text, std::size_t length);

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The vectorised counts against a count byte by byte: every length around the vector widths, lane
-// counters past 255 (texts that are nothing but matches), and CR LF pairs split across steps.
+// counters past 255 (texts that are nothing but matches), and CR LF pairs split across steps. ctest
+// runs it once more under each VODUVI_KERNEL below the processor's widest, for the narrower copies.
 #include "codecs/streaming/ByteCounts.h"
+
+#include "codecs/kernels/KernelFamily.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +30,11 @@ std::uint64_t LineEndsOneByOne(const std::string& text) {
 }
 
 TEST(ByteCounts, CountAsOneByOneDoes) {
+    try {
+        ForcedKernelFamily();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
     std::mt19937 random(9);
     std::vector<std::string> texts;
     for (std::size_t length = 0; length < 200; ++length) {
