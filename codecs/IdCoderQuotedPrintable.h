@@ -78,9 +78,6 @@ private:
 // The steps the two coders are built from.
 namespace QuotedPrintable {
 
-// A line is closed with a soft line break as soon as it holds more than this many characters.
-inline constexpr int kMaxOpenLine = 71;
-
 // "=" and the byte as two uppercase hex digits.
 constexpr std::array<char, 3> HexEscape(unsigned char byte) {
     constexpr char kHex[] = "0123456789ABCDEF";

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 rules=(
     "platform/core core no-qt"
     "codecs core|codecs no-qt"
+    "codecs/kernels core|codecs/kernels no-qt"
     "cli core|codecs|cli no-qt"
     "platform/os core|os qt"
     "platform/ui core|os|ui qt"

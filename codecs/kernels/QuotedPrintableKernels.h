@@ -11,6 +11,14 @@
 #include <span>
 #include <string_view>
 
+namespace QuotedPrintable {
+
+// A line is closed with a soft line break as soon as it holds more than this many characters. Kept
+// here, with the fast paths that close lines too, so that they need nothing of the coders above.
+inline constexpr int kMaxOpenLine = 71;
+
+} // namespace QuotedPrintable
+
 namespace QuotedPrintableKernels {
 
 struct TKernel {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Soft line breaks for the quoted-printable kernels that spell out a block first. Built without any
 // kernel's instruction set, so that every kernel may call it.
-#include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/kernels/X86Kernels.h"
 
 #include <cstring>
