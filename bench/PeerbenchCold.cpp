@@ -8,7 +8,7 @@
 // only. Prints the best and median GB/s (10^9 bytes of plain text a second) of every row.
 #include "bench/BenchText.h"
 #include "codecs/IdCoderMIME.h"
-#include "codecs/kernels/Base64Kernels.h"
+#include "codecs/kernels/ThreeToFourKernels.h"
 
 #include <libbase64.h>
 #include <malloc.h>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const std::string base64 = encoder.EncodeText(text);
     std::string chars(base64.size() + 64, '\0'), bytes(size + 64, '\0'), copy(size, '\0'), held, input;
     std::vector<std::uint64_t> other((std::size_t{256} << 20) / sizeof(std::uint64_t), 1);
-    const auto& kernel = Base64Kernels::ActiveKernel();
+    const auto& kernel = ThreeToFourKernels::ActiveKernel();
     const std::string family = std::getenv("VODUVI_KERNEL") ? std::getenv("VODUVI_KERNEL") : "";
     const int flags = family == "avx512"   ? BASE64_FORCE_AVX512
                       : family == "avx2"   ? BASE64_FORCE_AVX2
