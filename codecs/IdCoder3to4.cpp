@@ -287,8 +287,8 @@ std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) cons
 void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
     CheckWholeGroups(count);
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
-    unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
-    char chunk[kChunkChars];
+    unsigned char copy[kChunkBytes];     // for a source that does not hold its bytes in memory
+    alignas(64) char chunk[kChunkChars]; // on a line of the cache: EncodeBytes then needs no scalar head
     ForEachSourceBlock(source, count, kChunkBytes, copy, [&](const unsigned char* in, std::size_t take) {
         dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
     });
