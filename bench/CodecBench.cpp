@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Throughput of the coders' EncodeText and DecodeText on a big mixed Windows-1251 text, one row per
 // coder and fast path that this processor can run, with a memcpy of the same size as the yardstick.
-// Figures are bytes of the plain text per second, for both directions.
+// The three-to-four kernels alone, and Base64's coders, also run on a text that stays in the cache
+// (rows ending in /256K), where the kernels differ most: the window's texts and voduvi-cli's blocks
+// are that small. Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
 #include "codecs/IdCoderBase64.h"
 #include "codecs/IdCoderMIME.h"
@@ -14,15 +16,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t kTextSize = std::size_t{64} << 20;
+// Whole groups of three, so that the kernels alone have the whole text to themselves.
+constexpr std::size_t kCachedSize = (std::size_t{256} << 10) / 3 * 3;
 
 template <typename Encoder> std::unique_ptr<TIdEncoder> MakeEncoder() {
     return std::make_unique<Encoder>(nullptr);
@@ -66,8 +73,13 @@ const std::string& Text() {
     return text;
 }
 
-void SetBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kTextSize));
+void SetBytes(benchmark::State& state, std::size_t size = kTextSize) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+
+// The first size bytes of the bench text.
+std::string_view TextOf(std::size_t size) {
+    return std::string_view(Text()).substr(0, size);
 }
 
 void Memcpy(benchmark::State& state) {
@@ -128,37 +140,82 @@ void DecodeMailText(benchmark::State& state, const ThreeToFourKernels::TKernel* 
 }
 
 // The three-to-four kernels alone on the Base64 alphabet, into memory touched beforehand: the rows
-// by which codecs/kernels/SelectX86.cpp ranks them. The kernels stop at nothing in a plain text.
-void KernelEncode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
-    std::string out(TIdEncoder3to4::EncodedLength(kTextSize), '\0');
+// by which codecs/kernels/SelectX86.cpp ranks them, on size bytes of text. The kernels stop at
+// nothing in a plain text.
+void KernelEncode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel, std::size_t size) {
+    std::string out(TIdEncoder3to4::EncodedLength(size), '\0');
     const auto* in = reinterpret_cast<const unsigned char*>(Text().data());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kernel->encode(in, kTextSize, out.data(), MimeAlphabet.data()));
+        benchmark::DoNotOptimize(kernel->encode(in, size, out.data(), MimeAlphabet.data()));
         benchmark::ClobberMemory();
     }
-    SetBytes(state);
+    SetBytes(state, size);
 }
 
-void KernelDecode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
-    const std::string encoded = TIdEncoderMIME(nullptr).EncodeText(Text());
+void KernelDecode(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel, std::size_t size) {
+    const std::string encoded = TIdEncoderMIME(nullptr).EncodeText(TextOf(size));
     const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
-    std::string out(kTextSize, '\0');
+    std::string out(size, '\0');
     for (auto _ : state) {
         benchmark::DoNotOptimize(kernel->decode(encoded.data(), encoded.size(),
                                                 reinterpret_cast<unsigned char*>(out.data()), lookups, false));
         benchmark::ClobberMemory();
     }
-    SetBytes(state);
+    SetBytes(state, size);
+}
+
+// Base64's EncodeText and DecodeText on a text in the cache, to set beside the kernel alone. Each
+// call is timed on its own: pausing the timer around DecodeText's copy would cost more than the call.
+void CachedEncodeText(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
+    const ThreeToFourKernels::TKernelOverride route(*kernel);
+    TIdEncoderMIME encoder(nullptr);
+    std::string held; // the result before, freed only when the new one replaces it, as callers do
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        held = encoder.EncodeText(TextOf(kCachedSize));
+        benchmark::DoNotOptimize(held.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    SetBytes(state, kCachedSize);
+}
+
+void CachedDecodeText(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
+    const ThreeToFourKernels::TKernelOverride route(*kernel);
+    const std::string encoded = TIdEncoderMIME(nullptr).EncodeText(TextOf(kCachedSize));
+    TIdDecoderMIME decoder(nullptr);
+    std::string held;
+    for (auto _ : state) {
+        std::string text = encoded; // DecodeText consumes its text, as voduvi-cli hands it over
+        const auto start = std::chrono::steady_clock::now();
+        held = decoder.DecodeText(std::move(text));
+        benchmark::DoNotOptimize(held.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    SetBytes(state, kCachedSize);
 }
 
 void RegisterKernelRows() {
     for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels()) {
         if (kernel == &ThreeToFourKernels::ScalarKernel())
             continue; // does no work of its own
-        benchmark::RegisterBenchmark(("Kernel/Encode/" + std::string(kernel->name)).c_str(), KernelEncode, kernel)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Kernel/Decode/" + std::string(kernel->name)).c_str(), KernelDecode, kernel)
-            ->Unit(benchmark::kMillisecond);
+        for (const auto& [size, suffix, unit] : {std::tuple{kCachedSize, "/256K", benchmark::kMicrosecond},
+                                                 std::tuple{kTextSize, "", benchmark::kMillisecond}}) {
+            const std::string name = std::string(kernel->name) + suffix;
+            benchmark::RegisterBenchmark(("Kernel/Encode/" + name).c_str(), KernelEncode, kernel, size)->Unit(unit);
+            benchmark::RegisterBenchmark(("Kernel/Decode/" + name).c_str(), KernelDecode, kernel, size)->Unit(unit);
+        }
+    }
+}
+
+void RegisterCachedRows() {
+    for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels()) {
+        const std::string name = "Base64/" + std::string(kernel->name) + "/256K";
+        benchmark::RegisterBenchmark(("EncodeText/" + name).c_str(), CachedEncodeText, kernel)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("DecodeText/" + name).c_str(), CachedDecodeText, kernel)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 
@@ -201,6 +258,7 @@ int main(int argc, char** argv) {
     Text(); // built before any timing
     benchmark::RegisterBenchmark("Memcpy", Memcpy)->Unit(benchmark::kMillisecond);
     RegisterKernelRows();
+    RegisterCachedRows();
     RegisterRows("EncodeText", EncodeText);
     RegisterQuotedPrintableRows("EncodeText", EncodeText);
     RegisterRows("DecodeText", DecodeText);

@@ -2,6 +2,7 @@
 #include "codecs/IdCoder3to4.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +35,13 @@ constexpr const char* kInvalid = "Invalid character in DecodeToStream.";
     throw EIdException(kUneven, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last - first + 1));
 }
 
+// The characters from at to the next 64-byte boundary (a line of the cache, and the width of the
+// widest kernels' loads and stores) when they make whole groups of four, else 0.
+std::size_t CharsToAlignment(const char* at) {
+    const std::size_t before = (64 - reinterpret_cast<std::uintptr_t>(at) % 64) % 64;
+    return before % 4 == 0 ? before : 0;
+}
+
 // One decoding pass over a text, in place: the kernel takes the plain stretches, the scalar code
 // below everything else. Output never overtakes input: after g groups at most 3g bytes are
 // written, and those groups came from at least 4g characters.
@@ -45,6 +53,9 @@ public:
           m_fillChar(fillChar), m_skipBlanks(skipBlanks), m_padOptional(padOptional) {}
 
     std::size_t Run(const TKernel& kernel) {
+        // The kernels read whole blocks of 64 characters, which go faster from a line of the cache
+        // than across two: the scalar steps take the few groups before the first such line.
+        PlainGroups(std::min(m_length, CharsToAlignment(m_text)));
         for (;;) {
             const auto [read, written] =
                 kernel.decode(m_text + m_read, m_length - m_read, m_out + m_written, m_lookups, m_skipBlanks);
@@ -53,7 +64,7 @@ public:
             m_groups += written / 3;
             // The scalar code takes over up to and including the group that stopped the kernel,
             // then gives the kernel another go.
-            PlainGroups();
+            PlainGroups(m_length);
             // Blanks between groups, as the line breaks of mail text, need none of the full rules:
             // they are passed over and the kernel goes on with the next line.
             if (SkipBlanksBetweenGroups())
@@ -64,15 +75,15 @@ public:
     }
 
 private:
-    // Groups of four plain characters, until another one comes or fewer than four remain.
-    void PlainGroups() {
+    // Groups of four plain characters, until another one comes or fewer than four remain before end.
+    void PlainGroups(std::size_t end) {
         const auto& plain = m_lookups.plainValues;
         const auto* in = reinterpret_cast<const unsigned char*>(m_text);
         // In locals: the bytes written could be these very members, as far as the compiler knows,
         // which would make it store and load them again for every group.
         std::size_t read = m_read;
         unsigned char* out = m_out + m_written;
-        while (m_length - read >= 4) {
+        while (end - read >= 4) {
             const unsigned char* g = in + read;
             const std::uint32_t a = plain[g[0]], b = plain[g[1]], c = plain[g[2]], d = plain[g[3]];
             if ((a | b | c | d) & 0x80) // kNotPlain has the top bit, values never do
@@ -226,7 +237,11 @@ std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t len
                                         const TKernel& kernel) const {
     const char* alphabet = m_codingTable.data();
     const std::size_t whole = length / 3 * 3;
-    const std::size_t fast = kernel.encode(in, whole, out, alphabet);
+    // The kernels store whole blocks of 64 characters, which go faster into a line of the cache
+    // than across two: the scalar steps write the few groups before the first such line.
+    const std::size_t head = std::min(whole, CharsToAlignment(out) / 4 * 3);
+    EncodeGroups(in, head, out, alphabet);
+    const std::size_t fast = head + kernel.encode(in + head, whole - head, out + head / 3 * 4, alphabet);
     EncodeGroups(in + fast, whole - fast, out + fast / 3 * 4, alphabet);
     char* end = out + whole / 3 * 4;
     if (const std::size_t rest = length - whole; rest > 0) {
@@ -241,9 +256,10 @@ std::size_t TIdEncoder3to4::EncodeBytes(const unsigned char* in, std::size_t len
 
 char* TIdEncoder3to4::Lengthen(std::string& out, std::size_t size) {
     // With no zero fill, which would cost as much as the encoding: the caller writes every new
-    // character, straight into the string.
+    // character, straight into the string. The size is the one asked for, not the operation's
+    // argument: GCC 12's library passes the new capacity there, which can be larger.
     if (out.size() < size)
-        out.resize_and_overwrite(size, [](char*, std::size_t length) { return length; });
+        out.resize_and_overwrite(size, [size](char*, std::size_t) { return size; });
     return out.data();
 }
 
@@ -271,8 +287,8 @@ std::string TIdEncoder3to4::GroupsText(TStream& source, std::int32_t count) cons
 void TIdEncoder3to4::WriteGroups(TStream& source, std::int32_t count, TStream& dest) const {
     CheckWholeGroups(count);
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
-    unsigned char copy[kChunkBytes]; // for a source that does not hold its bytes in memory
-    char chunk[kChunkChars];
+    unsigned char copy[kChunkBytes];     // for a source that does not hold its bytes in memory
+    alignas(64) char chunk[kChunkChars]; // on a line of the cache: EncodeBytes then needs no scalar head
     ForEachSourceBlock(source, count, kChunkBytes, copy, [&](const unsigned char* in, std::size_t take) {
         dest.WriteBuffer(chunk, static_cast<std::int64_t>(EncodeBytes(in, take, chunk, kernel)));
     });

@@ -147,7 +147,7 @@ std::size_t TIdEncoderBase64::EncodeTextAfter(std::string_view text, std::size_t
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     char* at = Lengthen(out, total);
     TLines lines(m_form, column);
-    char block[kBlockChars];
+    alignas(64) char block[kBlockChars]; // on a line of the cache: no scalar head
     for (std::size_t done = 0; done < text.size(); done += kBlockBytes) {
         const std::size_t take = std::min(kBlockBytes, text.size() - done);
         const std::size_t chars = EncodeBytes(in + done, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
@@ -161,8 +161,8 @@ void TIdEncoderBase64::EncodeToStream(TStream& source, std::int32_t count, TStre
     CheckWholeGroups(count);
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     TLines lines(m_form, 0);
-    unsigned char copy[kBlockBytes]; // for a source that does not hold its bytes in memory
-    char block[kBlockChars];
+    unsigned char copy[kBlockBytes];     // for a source that does not hold its bytes in memory
+    alignas(64) char block[kBlockChars]; // on a line of the cache: no scalar head
     std::string out;
     char* outData = Lengthen(out, lines.MostOut(kBlockChars));
     ForEachSourceBlock(source, count, kBlockBytes, copy, [&](const unsigned char* in, std::size_t take) {

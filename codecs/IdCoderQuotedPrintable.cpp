@@ -171,8 +171,10 @@ private:
     // not zero-filled first: only what is written of it is kept (Finish cuts the text there).
     void MakeRoomFor(std::size_t byteCount) {
         const std::size_t used = Used();
-        m_text.resize_and_overwrite(used + MostFor(static_cast<std::int64_t>(byteCount)),
-                                    [](char*, std::size_t size) { return size; });
+        // The size asked for, not the operation's argument, which GCC 12's library makes the new
+        // capacity.
+        const std::size_t size = used + MostFor(static_cast<std::int64_t>(byteCount));
+        m_text.resize_and_overwrite(size, [size](char*, std::size_t) { return size; });
         m_out = m_text.data() + used;
     }
 

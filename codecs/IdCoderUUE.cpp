@@ -115,7 +115,7 @@ std::size_t TIdEncoderUUEBase::WriteTextAt(const unsigned char* in, std::size_t 
 
 char* TIdEncoderUUEBase::WriteBlockLines(const unsigned char* in, std::size_t length, char* out,
                                          const TKernel& kernel) const {
-    char groups[EncodedLength(kBlockBytes)];
+    alignas(64) char groups[EncodedLength(kBlockBytes)]; // on a line of the cache: no scalar head
     EncodeBytes(in, length, groups, kernel);
     for (std::size_t from = 0; from < length; from += kLineBytes) {
         const std::size_t lineBytes = std::min(kLineBytes, length - from);

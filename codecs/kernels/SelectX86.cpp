@@ -36,15 +36,18 @@ bool CanRun(KernelFamily family) {
 // The rule: each set lists its kernels slowest to fastest as codec_bench measures them, and the
 // coders use the last one the processor can run. A newer instruction set earns its place only by
 // being faster; where two tie in one direction (within the noise), the other direction decides.
-// The figures are in the README's speed table (its kernel columns for the three-to-four engine,
-// its quoted-printable columns for quoted-printable), the one place they are kept.
+// The three-to-four kernels are ranked on their rows in the cache (Kernel/.../256K): that is where
+// the window's texts and voduvi-cli's blocks are coded, and where the kernels differ; on 64 MiB the
+// memory's speed bounds them all alike, which those rows show as a second view. Should the two
+// directions ever rank a pair differently in the cache, each direction gets its own order here.
+// The figures are in docs/speed.md, the one place they are kept.
 
 namespace ThreeToFourKernels {
 
 std::span<const TKernel* const> SupportedKernels() {
-    // AVX2 last: it encodes as fast as AVX-512 VBMI and decodes faster.
+    // AVX-512 VBMI last: in the cache it encodes and decodes 2.5 to 3 times as fast as AVX2.
     static const std::vector<const TKernel*> kernels =
-        Runnable({&ScalarKernel(), &Ssse3Kernel(), &Avx512VbmiKernel(), &Avx2Kernel()});
+        Runnable({&ScalarKernel(), &Ssse3Kernel(), &Avx2Kernel(), &Avx512VbmiKernel()});
     return kernels;
 }
 

@@ -43,8 +43,9 @@ std::span<char> TPieceDecoder::Room(std::size_t atLeast) {
             room = std::max(atLeast, m_piece.size());
     }
     m_carried = m_piece.size();
-    // Not zero-filled: the reader writes the room, and Took keeps what it wrote.
-    m_piece.resize_and_overwrite(m_carried + room, [](char*, std::size_t size) { return size; });
+    // Not zero-filled: the reader writes the room, and Took keeps what it wrote. The size asked
+    // for, not the operation's argument, which GCC 12's library makes the new capacity.
+    m_piece.resize_and_overwrite(m_carried + room, [size = m_carried + room](char*, std::size_t) { return size; });
     return {m_piece.data() + m_carried, room};
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -291,6 +292,20 @@ TEST_P(CoderThroughKernelTest, RoundTripsEveryLengthForEveryAlphabet) {
     }
 }
 
+// Encode from a stream writes straight into a string it makes: exactly the groups, whatever room
+// the string's growth leaves behind them.
+TEST_P(CoderThroughKernelTest, EncodeFromAStreamGivesExactlyTheGroups) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(11);
+    TIdEncoderMIME encoder(nullptr);
+    for (std::size_t length = 0; length <= 100; ++length) {
+        const std::string bytes = RandomBytes(random, length);
+        TStringStream source{bytes};
+        ASSERT_EQ(encoder.Encode(source, kAllBytes), Scalar([&] { return encoder.EncodeText(bytes); }))
+            << "length " << length;
+    }
+}
+
 TEST_P(CoderThroughKernelTest, BigTextsRoundTrip) {
     TKernelOverride kernel(Kernel());
     std::mt19937 random(5);
@@ -376,6 +391,61 @@ TEST_P(CoderThroughKernelTest, SpecialCharactersInsideLongTextsDecodeAsScalar) {
             text.insert(at, piece);
         }
         ASSERT_EQ(Outcome(decoder, text), Scalar([&] { return Outcome(decoder, text); })) << text;
+    }
+}
+
+// Base64's coders with their text at any place in memory: the scalar steps take the groups before
+// the first 64-byte boundary, where the kernels' blocks then start.
+class TPlacedMimeEncoder : public TIdEncoderMIME {
+public:
+    TPlacedMimeEncoder() : TIdEncoderMIME(nullptr) {}
+    // The encoding of bytes, written at position at of a string.
+    std::string EncodeAt(std::string_view bytes, std::size_t at) const {
+        std::string out(at, ' ');
+        WriteGroupsAt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, at);
+        return out.substr(at);
+    }
+};
+
+class TPlacedMimeDecoder : public TIdDecoderMIME {
+public:
+    TPlacedMimeDecoder() : TIdDecoderMIME(nullptr) {}
+    // Outcome's text for text decoded in place, at place bytes past a 64-byte boundary.
+    std::string OutcomeAt(const std::string& text, std::size_t place) const {
+        std::vector<char> buffer(text.size() + 128);
+        char* at = buffer.data() + (64 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 64) % 64 + place;
+        std::copy(text.begin(), text.end(), at);
+        try {
+            return "ok:" + std::string(at, DecodeInPlaceSkippingBlanks(at, text.size()));
+        } catch (const EIdException& e) {
+            return "raised:" + e.Message() + " at " + std::to_string(e.Offset()) + "+" + std::to_string(e.Length());
+        }
+    }
+};
+
+TEST_P(CoderThroughKernelTest, TextsAtEveryPlaceInMemoryCodeAsScalar) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(10);
+    TPlacedMimeEncoder encoder;
+    TPlacedMimeDecoder decoder;
+    const std::string bytes = RandomBytes(random, 300);
+    const std::string encoded = encoder.EncodeText(bytes);
+    for (std::size_t place = 0; place < 64; ++place) {
+        for (const std::size_t length : {0u, 1u, 2u, 45u, 48u, 49u, 96u, 300u}) {
+            const std::string_view text(bytes.data(), length);
+            ASSERT_EQ(encoder.EncodeAt(text, place), Scalar([&] { return encoder.EncodeText(text); }))
+                << "place " << place << " length " << length;
+        }
+        ASSERT_EQ(decoder.OutcomeAt(encoded, place), "ok:" + bytes) << "place " << place;
+        // A stray, a blank or a pad in the groups before the boundary, on it and just after it.
+        for (std::size_t at = 0; at < 80; ++at) {
+            for (const char special : {'!', ' ', '=', '\x80'}) {
+                std::string broken = encoded;
+                broken[at] = special;
+                ASSERT_EQ(decoder.OutcomeAt(broken, place), Scalar([&] { return Outcome(decoder, broken); }))
+                    << "place " << place << " at " << at << " character " << int(special);
+            }
+        }
     }
 }
 
