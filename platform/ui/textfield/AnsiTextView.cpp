@@ -281,16 +281,23 @@ void AnsiTextView::applyFont() {
         metrics.encoding = m_chars.encoding();
         metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
     }
+    // Characters that the field's font lacks come from a font of their writing system: the East
+    // Asian ones for a double-byte code page, every one for UTF-8.
     m_fallbackFonts.clear();
-    if (m_chars.encoding().kind() == FieldEncoding::Kind::DoubleByte) {
-        for (const QFontDatabase::WritingSystem system :
-             {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese, QFontDatabase::Japanese,
-              QFontDatabase::Korean}) {
-            const QRawFont fallback = QRawFont::fromFont(font(), system);
-            if (fallback.isValid() && !(fallback == m_rawFont) &&
-                std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback) == m_fallbackFonts.end())
-                m_fallbackFonts.push_back(fallback);
-        }
+    std::vector<QFontDatabase::WritingSystem> systems;
+    if (m_chars.encoding().kind() == FieldEncoding::Kind::DoubleByte)
+        systems = {QFontDatabase::SimplifiedChinese, QFontDatabase::TraditionalChinese, QFontDatabase::Japanese,
+                   QFontDatabase::Korean};
+    else if (m_chars.encoding().kind() == FieldEncoding::Kind::Utf8)
+        for (int system = QFontDatabase::Latin; system < QFontDatabase::WritingSystemsCount; ++system)
+            systems.push_back(static_cast<QFontDatabase::WritingSystem>(system));
+    for (const QFontDatabase::WritingSystem system : systems) {
+        // Where no installed font has the system, Qt gives a font with no character map that has a
+        // box for every character: it would hide the real fonts after it.
+        const QRawFont fallback = QRawFont::fromFont(font(), system);
+        if (fallback.isValid() && !fallback.fontTable("cmap").isEmpty() && !(fallback == m_rawFont) &&
+            std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback) == m_fallbackFonts.end())
+            m_fallbackFonts.push_back(fallback);
     }
     m_layout.setMetrics(metrics);
     m_lineHeight = std::max(1, fontMetrics.height());
@@ -400,6 +407,35 @@ void AnsiTextView::caretMoved() {
 
 // Painting
 
+namespace {
+
+// The glyphs of one font in one colour, with where each goes.
+struct GlyphRun {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    void add(quint32 glyph, QPointF at) {
+        glyphs.append(glyph);
+        positions.append(at);
+    }
+};
+
+// What a line shows in one state, plain or selected: glyphs of the field's font and of each
+// fallback font, and the stand-ins' boxes with their hex digits.
+struct LineInk {
+    GlyphRun glyphs;
+    std::vector<GlyphRun> fallbackGlyphs;
+    GlyphRun hexDigits;
+    QList<QRectF> boxes;
+};
+
+} // namespace
+
+struct AnsiTextView::LineRuns {
+    LineInk ink[2]; // plain, selected
+    qreal selectionLeft = -1, selectionRight = -1;
+};
+
 void AnsiTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const std::size_t first = firstVisibleLine();
@@ -407,7 +443,8 @@ void AnsiTextView::paintEvent(QPaintEvent*) {
     const std::size_t last = std::min(m_layout.lineCount(), first + rows);
     const bool showSelection = hasSelection();
     for (std::size_t line = first; line < last; ++line)
-        paintLine(painter, line, showSelection ? selectionStart() : 0, showSelection ? selectionEnd() : 0);
+        drawLine(painter, lineRect(line),
+                 gatherLine(line, showSelection ? selectionStart() : 0, showSelection ? selectionEnd() : 0));
 
     if (m_dropPosition != std::string::npos) {
         const std::size_t line = m_layout.lineOf(m_dropPosition);
@@ -433,35 +470,25 @@ void AnsiTextView::paintFrame() {
     style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
 }
 
-void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const {
+AnsiTextView::LineRuns AnsiTextView::gatherLine(std::size_t line, std::size_t selStart, std::size_t selEnd) const {
     const std::string& text = m_buffer.text();
     const std::size_t start = m_layout.lineStart(line);
     const std::size_t end = m_layout.lineEnd(text, line);
     const QRect row = lineRect(line);
     const qreal baseline = row.top() + m_ascent;
-    const bool enabled = isEnabled();
-
     const FieldEncoding encoding = m_chars.encoding();
     const bool multiByte = encoding.isMultiByte();
-    QList<quint32> plainGlyphs, selectedGlyphs, plainHex, selectedHex;
-    QList<QPointF> plainPositions, selectedPositions, plainHexPositions, selectedHexPositions;
-    QList<QRectF> plainBoxes, selectedBoxes;
-    // Plain and selected glyphs of each fallback font.
-    struct FallbackRun {
-        QList<quint32> glyphs[2];
-        QList<QPointF> positions[2];
-    };
-    std::vector<FallbackRun> fallbackRuns(m_fallbackFonts.size());
+
+    LineRuns runs;
+    for (LineInk& ink : runs.ink)
+        ink.fallbackGlyphs.resize(m_fallbackFonts.size());
     WrapLayout::Fixed x = 0;
-    qreal selectionLeft = -1, selectionRight = -1;
     // A NUL, and a byte that makes no character, shows as a box with its two hex digits.
-    const auto addStandIn = [&](unsigned char byte, qreal left, bool selected) {
+    const auto addStandIn = [&](LineInk& ink, unsigned char byte, qreal left) {
         const qreal digitsLeft = left + toPixels(standInPadding) / 2;
-        (selected ? selectedHex : plainHex).append({m_hexGlyphs[byte >> 4], m_hexGlyphs[byte & 0xF]});
-        (selected ? selectedHexPositions : plainHexPositions)
-            .append({QPointF(digitsLeft, baseline), QPointF(digitsLeft + toPixels(m_hexAdvance), baseline)});
-        (selected ? selectedBoxes : plainBoxes)
-            .append(QRectF(left + 1, row.top() + 1, toPixels(x) + horizontalMargin - left - 3, row.height() - 3));
+        ink.hexDigits.add(m_hexGlyphs[byte >> 4], QPointF(digitsLeft, baseline));
+        ink.hexDigits.add(m_hexGlyphs[byte & 0xF], QPointF(digitsLeft + toPixels(m_hexAdvance), baseline));
+        ink.boxes.append(QRectF(left + 1, row.top() + 1, toPixels(x) + horizontalMargin - left - 3, row.height() - 3));
     };
     for (std::size_t i = start; i < end;) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -469,69 +496,57 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         const WrapLayout::Step step = m_layout.stepAt(text, i, x);
         x = step.right;
         const bool selected = i >= selStart && i < selEnd;
+        LineInk& ink = runs.ink[selected];
         i += step.length;
         if (selected) {
-            if (selectionLeft < 0)
-                selectionLeft = left;
-            selectionRight = horizontalMargin + toPixels(x);
+            if (runs.selectionLeft < 0)
+                runs.selectionLeft = left;
+            runs.selectionRight = horizontalMargin + toPixels(x);
         }
         if (byte == '\t')
             continue;
         if (byte == 0) {
-            addStandIn(byte, left, selected);
+            addStandIn(ink, byte, left);
             continue;
         }
         if (!multiByte || byte < 0x80) {
-            (selected ? selectedGlyphs : plainGlyphs).append(m_glyphs[byte]);
-            (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+            ink.glyphs.add(m_glyphs[byte], QPointF(left, baseline));
             continue;
         }
         const char32_t codePoint = characterAt(text, i - step.length, encoding).codePoint;
         if (FieldUtf8::isStandIn(codePoint)) {
-            addStandIn(byte, left, selected);
+            addStandIn(ink, byte, left);
             continue;
         }
         const Glyph glyph = glyphOf(codePoint);
-        if (glyph.font > 0) {
-            FallbackRun& run = fallbackRuns[glyph.font - 1];
-            run.glyphs[selected].append(glyph.index);
-            run.positions[selected].append(QPointF(left, baseline));
-            continue;
-        }
-        (selected ? selectedGlyphs : plainGlyphs).append(glyph.index);
-        (selected ? selectedPositions : plainPositions).append(QPointF(left, baseline));
+        (glyph.font > 0 ? ink.fallbackGlyphs[glyph.font - 1] : ink.glyphs).add(glyph.index, QPointF(left, baseline));
     }
     // A selected line break shows as a narrow block after the line, as in other text fields.
     const std::size_t next = line + 1 < m_layout.lineCount() ? m_layout.lineStart(line + 1) : text.size();
     if (end < next && end >= selStart && end < selEnd) {
-        if (selectionLeft < 0)
-            selectionLeft = horizontalMargin + toPixels(x);
-        selectionRight = horizontalMargin + toPixels(x) + m_lineHeight / 3.0;
+        if (runs.selectionLeft < 0)
+            runs.selectionLeft = horizontalMargin + toPixels(x);
+        runs.selectionRight = horizontalMargin + toPixels(x) + m_lineHeight / 3.0;
     }
+    return runs;
+}
 
+void AnsiTextView::drawLine(QPainter& painter, const QRect& row, const LineRuns& runs) const {
     const QPalette::ColorGroup group =
-        !enabled ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
-    if (selectionLeft >= 0)
-        painter.fillRect(QRectF(selectionLeft, row.top(), selectionRight - selectionLeft, row.height()),
+        !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
+    if (runs.selectionLeft >= 0)
+        painter.fillRect(QRectF(runs.selectionLeft, row.top(), runs.selectionRight - runs.selectionLeft, row.height()),
                          palette().color(group, QPalette::Highlight));
-    const auto drawRun = [&](const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
-                             QPalette::ColorRole role) {
-        if (glyphs.isEmpty())
+    const auto drawRun = [&](const QRawFont& font, const GlyphRun& glyphs, QPalette::ColorRole role) {
+        if (glyphs.glyphs.isEmpty())
             return;
         QGlyphRun run;
         run.setRawFont(font);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
+        run.setGlyphIndexes(glyphs.glyphs);
+        run.setPositions(glyphs.positions);
         painter.setPen(palette().color(group, role));
         painter.drawGlyphRun(QPointF(0, 0), run);
     };
-    drawRun(m_rawFont, plainGlyphs, plainPositions, QPalette::Text);
-    drawRun(m_rawFont, selectedGlyphs, selectedPositions, QPalette::HighlightedText);
-    for (std::size_t font = 0; font < fallbackRuns.size(); ++font) {
-        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[0], fallbackRuns[font].positions[0], QPalette::Text);
-        drawRun(m_fallbackFonts[font], fallbackRuns[font].glyphs[1], fallbackRuns[font].positions[1],
-                QPalette::HighlightedText);
-    }
     const auto drawBoxes = [&](const QList<QRectF>& boxes, QPalette::ColorRole role) {
         if (boxes.isEmpty())
             return;
@@ -539,10 +554,16 @@ void AnsiTextView::paintLine(QPainter& painter, std::size_t line, std::size_t se
         painter.setBrush(Qt::NoBrush);
         painter.drawRects(boxes.constData(), static_cast<int>(boxes.size()));
     };
-    drawBoxes(plainBoxes, QPalette::Text);
-    drawBoxes(selectedBoxes, QPalette::HighlightedText);
-    drawRun(m_standInFont, plainHex, plainHexPositions, QPalette::Text);
-    drawRun(m_standInFont, selectedHex, selectedHexPositions, QPalette::HighlightedText);
+    constexpr QPalette::ColorRole kRoles[2] = {QPalette::Text, QPalette::HighlightedText};
+    for (int state = 0; state < 2; ++state)
+        drawRun(m_rawFont, runs.ink[state].glyphs, kRoles[state]);
+    for (std::size_t font = 0; font < m_fallbackFonts.size(); ++font)
+        for (int state = 0; state < 2; ++state)
+            drawRun(m_fallbackFonts[font], runs.ink[state].fallbackGlyphs[font], kRoles[state]);
+    for (int state = 0; state < 2; ++state)
+        drawBoxes(runs.ink[state].boxes, kRoles[state]);
+    for (int state = 0; state < 2; ++state)
+        drawRun(m_standInFont, runs.ink[state].hexDigits, kRoles[state]);
 }
 
 // Events

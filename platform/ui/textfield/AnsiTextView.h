@@ -162,7 +162,11 @@ private:
     QRect lineRect(std::size_t line) const;
     QRect caretRect() const;
     void paintFrame();
-    void paintLine(QPainter& painter, std::size_t line, std::size_t selStart, std::size_t selEnd) const;
+    // A line is painted in two steps: its glyphs, stand-ins and selection gathered into runs, then
+    // the runs drawn, each a single call.
+    struct LineRuns;
+    LineRuns gatherLine(std::size_t line, std::size_t selStart, std::size_t selEnd) const;
+    void drawLine(QPainter& painter, const QRect& row, const LineRuns& runs) const;
     // The glyph and advance of a character past ASCII (UTF-8, double-byte), asked of the font once.
     struct Glyph {
         quint32 index = 0;

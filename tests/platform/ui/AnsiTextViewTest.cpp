@@ -45,6 +45,7 @@ private slots:
     void caretIsWipedWhenTheFocusLeaves();
     void anotherCodePageWrapsAndGoesByItsOwnCharacters();
     void utf8CharactersAreWholeForTypingAndEditing();
+    void utf8CharactersOfOtherScriptsAreDrawnFromTheirFonts();
     void bytesThatAreNotUtf8SurviveTheClipboard();
     void doubleBytePairsAreWholeForTypingAndEditing();
     void doubleByteTextSurvivesTheClipboardAndCodePageSwitches();
@@ -483,6 +484,17 @@ void AnsiTextViewTest::anotherCodePageWrapsAndGoesByItsOwnCharacters() {
     m_view->setCursorPosition(0);
     QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(m_view->cursorPosition(), 5u);
+}
+
+void AnsiTextViewTest::utf8CharactersOfOtherScriptsAreDrawnFromTheirFonts() {
+    // The field's font has no Chinese; a character that no font has shows as the font's empty box.
+    m_view->setCodePage(AnsiCodePage::Load("UTF-8"));
+    const auto drawn = [this](const std::string& text) {
+        m_view->setText(text);
+        return m_view->viewport()->grab().toImage();
+    };
+    const QImage missing = drawn("\xF3\xB0\x80\x80"); // U+F0000, private use
+    QVERIFY(drawn("\xE4\xB8\xAD") != missing);     // U+4E2D
 }
 
 void AnsiTextViewTest::utf8CharactersAreWholeForTypingAndEditing() {
