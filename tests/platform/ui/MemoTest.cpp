@@ -54,39 +54,28 @@ private slots:
     }
     void cleanup() { m_memo.reset(); }
 
+    // Every text reads back as it was assigned, byte for byte.
     void assignedTextReadsBack_data() {
         QTest::addColumn<std::string>("assigned");
-        QTest::addColumn<std::string>("readBack");
         std::string everyByte;
         for (int b = 0; b < 256; ++b)
             everyByte.push_back(static_cast<char>(b));
-        QTest::newRow("plain") << "abc"s
-                               << "abc"s;
-        QTest::newRow("CR LF") << "a\r\nb"s
-                               << "a\r\nb"s;
-        QTest::newRow("lone CR") << "a\rb"s
-                                 << "a\rb"s;
-        QTest::newRow("lone LF") << "a\nb"s
-                                 << "a\nb"s;
-        QTest::newRow("mixed breaks") << "\n\r\r\n\n\r"s
-                                      << "\n\r\r\n\n\r"s;
-        QTest::newRow("final CR LF") << "a\r\n"s
-                                     << "a\r\n"s;
-        QTest::newRow("NUL inside") << "ab\0cd"s
-                                    << "ab\0cd"s;
-        QTest::newRow("NUL first") << "\0ab"s
-                                   << "\0ab"s;
-        QTest::newRow("only a NUL") << "\0"s
-                                    << "\0"s;
-        QTest::newRow("every byte") << everyByte << everyByte;
-        QTest::newRow("Windows-1251") << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s
-                                      << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s;
+        QTest::newRow("plain") << "abc"s;
+        QTest::newRow("CR LF") << "a\r\nb"s;
+        QTest::newRow("lone CR") << "a\rb"s;
+        QTest::newRow("lone LF") << "a\nb"s;
+        QTest::newRow("mixed breaks") << "\n\r\r\n\n\r"s;
+        QTest::newRow("final CR LF") << "a\r\n"s;
+        QTest::newRow("NUL inside") << "ab\0cd"s;
+        QTest::newRow("NUL first") << "\0ab"s;
+        QTest::newRow("only a NUL") << "\0"s;
+        QTest::newRow("every byte") << everyByte;
+        QTest::newRow("Windows-1251") << "\xCF\xF0\xE8\xE2\xE5\xF2 \x98\xA0"s;
     }
     void assignedTextReadsBack() {
         QFETCH(std::string, assigned);
-        QFETCH(std::string, readBack);
         m_memo->SetText(assigned);
-        QCOMPARE(m_memo->Text(), readBack);
+        QCOMPARE(m_memo->Text(), assigned);
         QCOMPARE(m_changes, assigned.empty() ? 0 : 1);
     }
 

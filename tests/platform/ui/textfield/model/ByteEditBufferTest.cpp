@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Kind = ByteEditBuffer::EditKind;
@@ -29,67 +33,74 @@ TEST(ByteEditBuffer, TypingIsOneEditAndUndoAgainRedoesIt) {
     EXPECT_EQ(buffer.text(), "x");
 }
 
-TEST(ByteEditBuffer, BackspaceOverTypedTextStaysInTheSameEdit) {
-    ByteEditBuffer buffer;
-    buffer.assign("12");
-    type(buffer, 2, "abd");
-    buffer.replace(4, 1, "", Kind::Backspace);
-    type(buffer, 4, "c");
-    ASSERT_EQ(buffer.text(), "12abc");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "12");
+// One step of a user's editing, and the text it leaves.
+struct Step {
+    enum class What { Type, Replace, Undo } what;
+    std::size_t pos = 0, count = 0;
+    std::string bytes;
+    Kind kind = Kind::Other;
+    std::string leaves;
+};
+
+Step Type(std::size_t pos, std::string chars, std::string leaves) {
+    return {Step::What::Type, pos, 0, std::move(chars), Kind::Typing, std::move(leaves)};
+}
+Step Erase(Kind kind, std::size_t pos, std::string leaves) {
+    return {Step::What::Replace, pos, 1, "", kind, std::move(leaves)};
+}
+Step Replace(std::size_t pos, std::size_t count, std::string bytes, std::string leaves) {
+    return {Step::What::Replace, pos, count, std::move(bytes), Kind::Other, std::move(leaves)};
+}
+Step Undo(std::string leaves) {
+    return {Step::What::Undo, 0, 0, "", Kind::Other, std::move(leaves)};
 }
 
-TEST(ByteEditBuffer, RunsOfBackspaceOrDeleteAreOneEdit) {
-    ByteEditBuffer buffer;
-    buffer.assign("abcdef");
-    buffer.replace(3, 1, "", Kind::Backspace);
-    buffer.replace(2, 1, "", Kind::Backspace);
-    ASSERT_EQ(buffer.text(), "abef");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "abcdef");
-
-    buffer.replace(1, 1, "", Kind::Delete);
-    buffer.replace(1, 1, "", Kind::Delete);
-    ASSERT_EQ(buffer.text(), "adef");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "abcdef");
-}
-
-TEST(ByteEditBuffer, OtherEditsAreSeparateAndOnlyTheLastIsUndone) {
-    ByteEditBuffer buffer;
-    buffer.assign("hello world");
-    buffer.replace(0, 5, "HELLO", Kind::Other);
-    buffer.replace(6, 5, "", Kind::Other);
-    ASSERT_EQ(buffer.text(), "HELLO ");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "HELLO world");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "HELLO ");
-}
-
-TEST(ByteEditBuffer, TypingAfterUndoStartsANewEdit) {
-    ByteEditBuffer buffer;
-    type(buffer, 0, "ab");
-    buffer.undo();
-    buffer.undo();
-    type(buffer, 2, "c");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "ab");
-}
-
-TEST(ByteEditBuffer, ReplacingEverythingAndUndoingKeepsAllBytes) {
-    ByteEditBuffer buffer;
+std::string EveryByteButNul() {
     std::string all;
     for (int b = 1; b < 256; ++b)
         all += static_cast<char>(b);
-    buffer.assign(all);
-    buffer.replace(0, all.size(), "new", Kind::Other);
-    EXPECT_EQ(buffer.text(), "new");
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), all);
-    buffer.undo();
-    EXPECT_EQ(buffer.text(), "new");
+    return all;
+}
+
+// What one undo takes back: a run of typing (with the backspaces inside it), a run of backspaces or
+// deletes, or any other edit alone; an undo after an undo redoes.
+TEST(ByteEditBuffer, UndoTakesBackOneEditAsAUserMadeIt) {
+    const struct {
+        const char* name;
+        std::string start;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"backspace over typed text stays in the same edit",
+         "12",
+         {Type(2, "abd", "12abd"), Erase(Kind::Backspace, 4, "12ab"), Type(4, "c", "12abc"), Undo("12")}},
+        {"runs of backspace or delete are one edit",
+         "abcdef",
+         {Erase(Kind::Backspace, 3, "abcef"), Erase(Kind::Backspace, 2, "abef"), Undo("abcdef"),
+          Erase(Kind::Delete, 1, "acdef"), Erase(Kind::Delete, 1, "adef"), Undo("abcdef")}},
+        {"other edits are separate and only the last is undone",
+         "hello world",
+         {Replace(0, 5, "HELLO", "HELLO world"), Replace(6, 5, "", "HELLO "), Undo("HELLO world"), Undo("HELLO ")}},
+        {"typing after undo starts a new edit",
+         "",
+         {Type(0, "ab", "ab"), Undo(""), Undo("ab"), Type(2, "c", "abc"), Undo("ab")}},
+        {"replacing everything and undoing keeps all bytes",
+         EveryByteButNul(),
+         {Replace(0, 255, "new", "new"), Undo(EveryByteButNul()), Undo("new")}},
+    };
+    for (const auto& c : cases) {
+        ByteEditBuffer buffer;
+        buffer.assign(c.start);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            if (step.what == Step::What::Type)
+                type(buffer, step.pos, step.bytes);
+            else if (step.what == Step::What::Replace)
+                buffer.replace(step.pos, step.count, step.bytes, step.kind);
+            else
+                buffer.undo();
+            ASSERT_EQ(buffer.text(), step.leaves) << c.name << ", step " << i + 1;
+        }
+    }
 }
 
 TEST(ByteEditBuffer, AssignForgetsTheUndoStep) {
