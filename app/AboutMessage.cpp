@@ -2,7 +2,7 @@
 // The about message: shown by the system menu's about entry and by the trigger phrase.
 #include "app/MainWindow.h"
 
-#include "ui/Application.h"
+#include "ui/services/Application.h"
 
 QString AboutMessageText() {
     return QStringLiteral("Voduvi - программа для шифрования текста\r\nАвтор: команда Voduvi, 2026");

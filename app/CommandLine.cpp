@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
-#include "core/NameQuoting.h"
+#include "core/text/NameQuoting.h"
 
 namespace {
 

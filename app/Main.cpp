@@ -9,11 +9,11 @@
 #include "app/dialogs/Unit4.h"
 #include "codecs/Base64Variants.h"
 #include "codecs/kernels/KernelFamily.h"
-#include "core/AnsiCodePage.h"
-#include "core/NameQuoting.h"
-#include "ui/Application.h"
-#include "ui/QtTranslations.h"
-#include "ui/SessionSettings.h"
+#include "core/text/AnsiCodePage.h"
+#include "core/text/NameQuoting.h"
+#include "ui/services/Application.h"
+#include "ui/services/QtTranslations.h"
+#include "ui/services/SessionSettings.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ModeTexts.h"
-#include "ui/SystemMenu.h"
+#include "ui/controls/SystemMenu.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/FileDialogs.h"
-#include "ui/Form.h"
-#include "ui/ImageList.h"
-#include "ui/Memo.h"
-#include "ui/Menus.h"
-#include "ui/StdCtrls.h"
-#include "ui/Timer.h"
-#include "ui/ToolBar.h"
+#include "ui/services/FileDialogs.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/Menus.h"
+#include "ui/controls/StdCtrls.h"
+#include "ui/controls/Timer.h"
+#include "ui/controls/ToolBar.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "os/KeyboardLayout.h"
-#include "ui/SystemMenu.h"
+#include "ui/controls/SystemMenu.h"
 
 namespace {
 

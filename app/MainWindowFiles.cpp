@@ -4,9 +4,9 @@
 
 #include "app/dialogs/Unit3.h"
 #include "app/dialogs/Unit4.h"
-#include "core/TextFiles.h"
-#include "ui/Application.h"
-#include "ui/TextFileReading.h"
+#include "core/save/SafeSave.h"
+#include "ui/services/Application.h"
+#include "ui/services/TextFileReading.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ModeTexts.h"
-#include "ui/Accessibility.h"
-#include "ui/Fonts.h"
+#include "ui/services/Accessibility.h"
+#include "ui/services/Fonts.h"
 
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"

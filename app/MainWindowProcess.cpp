@@ -10,8 +10,8 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "core/AnsiCodePage.h"
-#include "ui/Application.h"
+#include "core/text/AnsiCodePage.h"
+#include "ui/services/Application.h"
 
 #include <functional>
 #include <memory>

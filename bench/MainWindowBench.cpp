@@ -10,14 +10,14 @@
 // mostly bytes that are not UTF-8, each shown as a stand-in. In a double-byte code page (GBK) they
 // are Chinese characters of lead-range bytes alone, without a space or a line break.
 #include "app/MainWindow.h"
-#include "ui/Application.h"
+#include "ui/services/Application.h"
 
 #include "BenchText.h"
 #include "codecs/IdCoderMIME.h"
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <QApplication>
 #include <QClipboard>

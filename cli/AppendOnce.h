@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/SpillingBuffer.h"
+#include "codecs/streaming/SpillingBuffer.h"
 
 #include <string>
 

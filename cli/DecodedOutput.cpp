@@ -3,7 +3,7 @@
 
 #include "cli/AppendOnce.h"
 #include "cli/SignalCutBack.h"
-#include "core/SpillingBuffer.h"
+#include "codecs/streaming/SpillingBuffer.h"
 #include "core/SystemError.h"
 
 #include <fcntl.h>

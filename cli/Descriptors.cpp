@@ -2,7 +2,7 @@
 #include "cli/Descriptors.h"
 
 #include "core/Descriptors.h"
-#include "core/NameQuoting.h"
+#include "core/text/NameQuoting.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

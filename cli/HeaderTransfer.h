@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/Descriptors.h"
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 // `decode header` and `encode header`: the input through the encoded words' coders
 // (codecs/EncodedWords.h, codecs/EncodedWordsEncoder.h) to standard output a block at a time, the

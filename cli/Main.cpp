@@ -6,8 +6,8 @@
 #include "codecs/kernels/KernelFamily.h"
 #include "codecs/streaming/Methods.h"
 #include "codecs/streaming/TextPlace.h"
-#include "core/AnsiCodePage.h"
-#include "core/NameQuoting.h"
+#include "core/text/AnsiCodePage.h"
+#include "core/text/NameQuoting.h"
 
 #include <fcntl.h>
 #include <unistd.h>

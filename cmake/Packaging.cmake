@@ -34,7 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Debian revision) and its changelog is changelog.gz.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows are laid out in pixels for the stand-in fonts that platform/ui/Fonts.cpp asks for by
+# The windows are laid out in pixels for the stand-in fonts that platform/ui/services/Fonts.cpp asks for by
 # name; with fontconfig's fallback (DejaVu Sans alone) their labels come out too wide and are cut.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation, fonts-dejavu-extra")
 # Qt's Russian texts for its dialogs: the program works without them, with those texts in English.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/CharsetRun.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <array>
 #include <cerrno>

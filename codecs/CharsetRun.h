@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <cstdint>
 #include <memory>

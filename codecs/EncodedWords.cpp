@@ -4,7 +4,7 @@
 #include "codecs/CharsetRun.h"
 #include "codecs/EncodedWordSyntax.h"
 #include "codecs/IdCoder.h"
-#include "core/NameQuoting.h"
+#include "core/text/NameQuoting.h"
 
 #include <algorithm>
 #include <deque>

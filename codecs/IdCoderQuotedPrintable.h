@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <array>
 #include <cstddef>

@@ -5,16 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# folder, the layers its includes may name, whether Qt headers are allowed
+# folder (a git pathspec), the include paths its files may name (a regular expression, matched at
+# the start of the path), whether Qt headers are allowed. "core/[^/]+\.h" is core's top, the runtime.
 rules=(
-    "platform/core core no-qt"
-    "codecs core|codecs no-qt"
-    "codecs/kernels core|codecs/kernels no-qt"
-    "cli core|codecs|cli no-qt"
-    "platform/os core|os qt"
-    "platform/ui core|os|ui qt"
-    "platform/ui/textfield/model core|ui/textfield/model no-qt"
-    "app core|os|ui|codecs|app qt"
+    ":(glob)platform/core/* core/[^/]+\.h no-qt"
+    "platform/core/text core/[^/]+\.h|core/text/ no-qt"
+    "platform/core/save core/[^/]+\.h|core/text/|core/save/ no-qt"
+    "codecs core/|codecs/ no-qt"
+    "codecs/kernels core/|codecs/kernels/ no-qt"
+    "cli core/|codecs/|cli/ no-qt"
+    "platform/os core/|os/ qt"
+    "platform/ui core/|os/|ui/ qt"
+    "platform/ui/textfield core/|ui/textfield/ qt"
+    "platform/ui/textfield/model core/|ui/textfield/model/ no-qt"
+    "platform/ui/controls core/|os/|ui/textfield/|ui/controls/ qt"
+    "platform/ui/parts core/|os/|ui/textfield/|ui/controls/|ui/parts/ qt"
+    "app core/|os/|ui/|codecs/|app/ qt"
 )
 broken=0
 for rule in "${rules[@]}"; do
@@ -22,7 +28,7 @@ for rule in "${rules[@]}"; do
     while IFS= read -r hit; do
         echo "$hit: includes a layer above or beside $folder"
         broken=1
-    done < <(git grep -nE '^\s*#\s*include\s+"' -- "$folder" | grep -vE "#\s*include\s+\"($layers)/" || true)
+    done < <(git grep -nE '^\s*#\s*include\s+"' -- "$folder" | grep -vE "#\s*include\s+\"($layers)" || true)
     if [[ $qt == no-qt ]]; then
         while IFS= read -r hit; do
             echo "$hit: a Qt header in a Qt-free layer"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/Form.h"
+#include "ui/controls/Form.h"
 
 class CaptionedFrame;
 class LinkLabel;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "codecs/Base64Variants.h"
-#include "core/AnsiCodePage.h"
-#include "ui/Form.h"
+#include "core/text/AnsiCodePage.h"
+#include "ui/controls/Form.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "codecs/kernels/KernelFamily.h"
 
 #include "core/Exception.h"
-#include "core/NameQuoting.h"
+#include "core/text/NameQuoting.h"
 
 #include <array>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
-#include "core/AnsiCodePage.h"
-#include "core/NameQuoting.h"
+#include "core/text/AnsiCodePage.h"
+#include "core/text/NameQuoting.h"
 
 #include <stdexcept>
 #include <string>

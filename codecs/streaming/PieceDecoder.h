@@ -6,7 +6,7 @@
 #include "codecs/streaming/PieceCuts.h"
 #include "codecs/streaming/SourceMap.h"
 #include "codecs/streaming/TextPlace.h"
-#include "core/SpillingBuffer.h"
+#include "codecs/streaming/SpillingBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

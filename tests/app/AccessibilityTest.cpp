@@ -6,7 +6,7 @@
 #include "app/dialogs/Unit3.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingLinkOpener.h"
-#include "ui/LinkLabel.h"
+#include "ui/parts/LinkLabel.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "os/KeyboardLayout.h"
 #include "support/MainWindowFixture.h"
-#include "ui/SystemMenu.h"
+#include "ui/controls/SystemMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,8 +4,8 @@
 #include "app/Forms.h"
 #include "app/MainWindow.h"
 
-#include "ui/Application.h"
-#include "ui/QtTranslations.h"
+#include "ui/services/Application.h"
+#include "ui/services/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

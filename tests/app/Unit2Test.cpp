@@ -3,9 +3,9 @@
 
 #include "support/MainWindowFixture.h"
 #include "support/ModeStates.h"
-#include "ui/Bevel.h"
-#include "ui/CaptionStrip.h"
-#include "ui/CaptionedFrame.h"
+#include "ui/parts/Bevel.h"
+#include "ui/parts/CaptionStrip.h"
+#include "ui/parts/CaptionedFrame.h"
 
 #include <QTest>
 #include <QTimer>

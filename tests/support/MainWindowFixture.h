@@ -4,7 +4,7 @@
 #include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "app/dialogs/Unit4.h"
-#include "ui/Application.h"
+#include "ui/services/Application.h"
 #include "ui/testing/FakePrompts.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/Prompts.h"
+#include "ui/services/Prompts.h"
 
 #include <QString>
 

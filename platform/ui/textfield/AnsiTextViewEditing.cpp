@@ -4,7 +4,7 @@
 #include "ui/textfield/AnsiTextView.h"
 
 #include "core/BigBuffers.h"
-#include "core/TextFiles.h"
+#include "core/text/TextFiles.h"
 #include "ui/textfield/ByteMimeData.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Keyboard, mouse, drag and drop, and input methods of AnsiTextView.
 #include "ui/textfield/AnsiTextView.h"
 
-#include "core/TextFiles.h"
+#include "core/text/TextFiles.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -2,7 +2,7 @@
 #include "ui/textfield/ByteCharMap.h"
 
 #include "core/BigBuffers.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 const AnsiCodePage& ByteCharMap::windows1251() {
     static const AnsiCodePage page = AnsiCodePage::Windows1251();

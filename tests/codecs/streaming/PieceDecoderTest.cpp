@@ -5,7 +5,7 @@
 // a few bytes.
 #include "codecs/streaming/PieceDecoder.h"
 #include "codecs/streaming/Methods.h"
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/textfield/model/Utf8Characters.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace FieldUtf8 {
 

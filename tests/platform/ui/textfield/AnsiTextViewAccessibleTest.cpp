@@ -2,7 +2,7 @@
 // The text field as assistive technologies see it: through Qt's accessibility interfaces, as the
 // AT-SPI bridge reads them for a screen reader. What it reports of changes needs an active bridge,
 // which offscreen has not: the end-to-end accessibility test listens to those.
-#include "ui/Accessibility.h"
+#include "ui/services/Accessibility.h"
 #include "ui/textfield/AnsiTextView.h"
 
 #include <QAccessible>
