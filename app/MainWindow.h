@@ -16,6 +16,8 @@
 #include <string>
 
 class EIdException;
+class TIdEncoder;
+class TIdDecoder;
 class TIdEncoderMIME;
 class TIdDecoderMIME;
 class TIdEncoderUUE;
@@ -25,6 +27,7 @@ class TIdDecoderXXE;
 class TIdEncoderQuotedPrintable;
 class TIdDecoderQuotedPrintable;
 class TSystemMenu;
+struct TCatalogueMethod;
 struct TWMSysCommand;
 
 // The selected method and direction: 1 to 4 encode, 11 to 14 decode (Base64, UUE, XXE,
@@ -168,11 +171,17 @@ private:
     // A radio button's handler: takes the code if checked, unchecks the other group, sets But's caption.
     void SelectMethod(TRadioButton* button, std::int32_t code, const std::array<TRadioButton*, 4>& otherGroup,
                       const QString& butCaption);
-    // Reports a decoding error that knows its place in FieldONE's text as any error is reported,
-    // then selects that place in FieldONE so that it can be seen and typed over.
+    // The window's own coder objects (IdEncoderMIME1 ...) of a method that a radio button selects.
+    struct TWindowCoders {
+        TIdEncoder* encoder;
+        TIdDecoder* decoder;
+    };
+    TWindowCoders DescribedCoders(const TCatalogueMethod& method) const;
     // Shows what convert gives in the lower field; a decoding error with a place is reported and
     // the upper field selects the place.
     void ShowResult(const std::function<std::string()>& convert);
+    // Reports a decoding error that knows its place in FieldONE's text as any error is reported,
+    // then selects that place in FieldONE so that it can be seen and typed over.
     void ReportDecodingError(const EIdException& error);
     // Reads a text file into FieldONE by assignment (equal text runs no handler).
     void LoadIntoFieldONE(const QString& path);

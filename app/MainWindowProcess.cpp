@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The main window's Process button: the method's coder (the Base64 variant and the mail headers as
-// the settings dialog has them), and the result or the decoding error's place.
+// The main window's Process button: the method that MethodCode selects in the method catalogue, its
+// coder (the Base64 variant and the mail headers as the settings dialog has them), and the result
+// or the decoding error's place.
 #include "app/MainWindow.h"
 
 #include "app/dialogs/Unit4.h"
@@ -10,55 +11,56 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderUUE.h"
 #include "codecs/IdCoderXXE.h"
+#include "codecs/MethodCatalogue.h"
 #include "core/text/AnsiCodePage.h"
 #include "ui/services/Application.h"
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 void TForm1::ButClick(QObject*) {
     RB->SetChecked(true);
-    // "1 способ" codes in the Base64 variant chosen in the settings dialog; MIME in one line is
-    // the described coder itself.
-    const TBase64Variant base64 = setting ? setting->ChosenBase64() : TBase64Variant::Mime;
-    std::unique_ptr<TIdEncoder> base64Encoder;
-    std::unique_ptr<TIdDecoder> base64Decoder;
-    if (base64 != TBase64Variant::Mime) {
-        base64Encoder.reset(NewBase64Encoder(base64, nullptr));
-        base64Decoder.reset(NewBase64Decoder(base64, nullptr));
-    }
-    struct Method {
-        std::int32_t code;
-        TIdEncoder* encoder;
-        TIdDecoder* decoder;
-    };
-    const Method methods[] = {
-        {1, base64Encoder ? base64Encoder.get() : IdEncoderMIME1, nullptr},
-        {2, IdEncoderUUE1, nullptr},
-        {3, IdEncoderXXE1, nullptr},
-        {4, IdEncoderQuotedPrintable1, nullptr},
-        {11, nullptr, base64Decoder ? base64Decoder.get() : IdDecoderMIME1},
-        {12, nullptr, IdDecoderUUE1},
-        {13, nullptr, IdDecoderXXE1},
-        {14, nullptr, IdDecoderQuotedPrintable1},
-    };
+    const TCatalogueMethod* method = FindWindowMethod(MethodCode);
+    if (!method)
+        return;
+    const bool encode = MethodCode == method->encodeCode;
     // The encoder reads the field's text in place; the decoder works in a copy of its own, so the
     // place of its error is a byte offset in the field's text.
     const std::string& text = FieldONE->Text();
     // With mail headers on, decoding with "1 способ" or "3 способ" decodes the encoded words of the
     // text by their own letter and charset; a text without one decodes by the chosen method.
-    if ((MethodCode == 11 || MethodCode == 14) && setting && setting->Headerset->Checked() && HoldsEncodedWords(text)) {
+    if (!encode && method->readsEncodedWords && setting && setting->Headerset->Checked() && HoldsEncodedWords(text)) {
         ShowResult([&text] { return DecodeEncodedWords(text, AnsiCodePage::Active()); });
         return;
     }
-    for (const Method& method : methods) {
-        if (method.code == MethodCode) {
-            ShowResult(
-                [&] { return method.encoder ? method.encoder->EncodeText(text) : method.decoder->DecodeText(text); });
-            return;
-        }
+    // "1 способ" codes in the Base64 variant chosen in the settings dialog; MIME in one line is
+    // the described coder itself.
+    const TBase64Variant base64 = setting ? setting->ChosenBase64() : TBase64Variant::Mime;
+    if (method->name == "base64" && base64 != TBase64Variant::Mime) {
+        const std::unique_ptr<TIdEncoder> encoder(encode ? NewBase64Encoder(base64, nullptr) : nullptr);
+        const std::unique_ptr<TIdDecoder> decoder(encode ? nullptr : NewBase64Decoder(base64, nullptr));
+        ShowResult([&] { return encoder ? encoder->EncodeText(text) : decoder->DecodeText(text); });
+        return;
     }
+    const TWindowCoders coders = DescribedCoders(*method);
+    ShowResult([&] { return encode ? coders.encoder->EncodeText(text) : coders.decoder->DecodeText(text); });
+}
+
+TForm1::TWindowCoders TForm1::DescribedCoders(const TCatalogueMethod& method) const {
+    const std::pair<std::string_view, TWindowCoders> coders[] = {
+        {"base64", {IdEncoderMIME1, IdDecoderMIME1}},
+        {"uue", {IdEncoderUUE1, IdDecoderUUE1}},
+        {"xxe", {IdEncoderXXE1, IdDecoderXXE1}},
+        {"qp", {IdEncoderQuotedPrintable1, IdDecoderQuotedPrintable1}},
+    };
+    for (const auto& [name, pair] : coders)
+        if (name == method.name)
+            return pair;
+    throw std::logic_error("the window has no coders of method " + std::string(method.name));
 }
 
 void TForm1::ShowResult(const std::function<std::string()>& convert) {

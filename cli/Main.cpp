@@ -3,8 +3,8 @@
 #include "cli/Descriptors.h"
 #include "cli/HeaderTransfer.h"
 #include "cli/Transfer.h"
+#include "codecs/MethodCatalogue.h"
 #include "codecs/kernels/KernelFamily.h"
-#include "codecs/streaming/Methods.h"
 #include "codecs/streaming/TextPlace.h"
 #include "core/text/AnsiCodePage.h"
 #include "core/text/NameQuoting.h"
@@ -169,7 +169,7 @@ std::optional<TCommand> Parse(int argc, char** argv) {
     if (words.size() < 2 || words.size() > 3)
         return std::nullopt;
     const std::string_view direction = words[0], method = words[1];
-    if ((direction != "encode" && direction != "decode") || !(IsKnownMethod(method) || method == kHeader))
+    if ((direction != "encode" && direction != "decode") || !FindMethod(method))
         return std::nullopt;
     command.encode = direction == "encode";
     command.method = method;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/Descriptors.h"
-#include "codecs/streaming/Methods.h"
+#include "codecs/MethodCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

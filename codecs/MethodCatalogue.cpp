@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/streaming/Methods.h"
+#include "codecs/MethodCatalogue.h"
 
 #include "codecs/IdCoderBase64.h"
 #include "codecs/IdCoderMIME.h"
@@ -14,15 +14,7 @@
 
 namespace {
 
-struct Method {
-    std::string_view name;
-    TEncodingPieces encodePieces;
-    TDecodingPieces decodePieces;
-    bool cutsBetweenSingleBytes; // the decoding cut only holds on a single-byte code page
-    MethodCoders (*make)(const Method& method, const TBase64Choices& choices);
-};
-
-template <class Encoder, class Decoder> MethodCoders Make(const Method& method, const TBase64Choices&) {
+template <class Encoder, class Decoder> MethodCoders Make(const TCatalogueMethod& method, const TBase64Choices&) {
     TDecodingPieces pieces = method.decodePieces;
     if (method.cutsBetweenSingleBytes && AnsiCodePage::Active().HasLeadBytes())
         pieces = {.neverFails = pieces.neverFails};
@@ -37,7 +29,7 @@ bool EncodesAsDescribed(const TBase64Choices& choices) {
     return choices.padding && choices.wrap == 0;
 }
 
-MethodCoders MakeBase64(const Method& method, const TBase64Choices& choices) {
+MethodCoders MakeBase64(const TCatalogueMethod& method, const TBase64Choices& choices) {
     const bool url = method.name == "base64url";
     const TBase64Alphabet alphabet = url ? TBase64Alphabet::Url : TBase64Alphabet::Mime;
     MethodCoders coders{method.name, method.encodePieces, method.decodePieces, nullptr, nullptr};
@@ -57,37 +49,59 @@ MethodCoders MakeBase64(const Method& method, const TBase64Choices& choices) {
     return coders;
 }
 
-constexpr Method kMethods[] = {
-    {"base64", TEncodingPieces::kWholeGroups, kBase64Pieces, false, MakeBase64},
-    {"base64url", TEncodingPieces::kWholeGroups, kBase64Pieces, false, MakeBase64},
-    {"uue",
-     TEncodingPieces::kWholeLines,
-     {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
-     false,
-     Make<TIdEncoderUUE, TIdDecoderUUE>},
-    {"xxe",
-     TEncodingPieces::kWholeLines,
-     {.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine},
-     false,
-     Make<TIdEncoderXXE, TIdDecoderXXE>},
-    {"qp",
-     TEncodingPieces::kRunningLines,
-     {.cut = QuotedPrintableCut, .blankRuns = true, .neverFails = true, .goesOn = 'x'},
-     true,
-     Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
+constexpr TDecodingPieces kLinePieces{.cut = LineCut, .shorten = ShortenOpenLine, .settled = IsSettledOpenLine};
+
+constexpr TCatalogueMethod kMethods[] = {
+    {.name = "base64",
+     .encodeCode = 1,
+     .decodeCode = 11,
+     .readsEncodedWords = true,
+     .decodePieces = kBase64Pieces,
+     .make = MakeBase64},
+    {.name = "base64url", .decodePieces = kBase64Pieces, .make = MakeBase64},
+    {.name = "uue",
+     .encodeCode = 2,
+     .decodeCode = 12,
+     .encodePieces = TEncodingPieces::kWholeLines,
+     .decodePieces = kLinePieces,
+     .make = Make<TIdEncoderUUE, TIdDecoderUUE>},
+    {.name = "xxe",
+     .encodeCode = 3,
+     .decodeCode = 13,
+     .encodePieces = TEncodingPieces::kWholeLines,
+     .decodePieces = kLinePieces,
+     .make = Make<TIdEncoderXXE, TIdDecoderXXE>},
+    {.name = "qp",
+     .encodeCode = 4,
+     .decodeCode = 14,
+     .readsEncodedWords = true,
+     .encodePieces = TEncodingPieces::kRunningLines,
+     .decodePieces = {.cut = QuotedPrintableCut, .blankRuns = true, .neverFails = true, .goesOn = 'x'},
+     .cutsBetweenSingleBytes = true,
+     .make = Make<TIdEncoderQuotedPrintable, TIdDecoderQuotedPrintable>},
+    {.name = "header"},
 };
 
-const Method* FindMethod(std::string_view name) {
-    for (const Method& method : kMethods)
+} // namespace
+
+std::span<const TCatalogueMethod> MethodCatalogue() {
+    return kMethods;
+}
+
+const TCatalogueMethod* FindMethod(std::string_view name) {
+    for (const TCatalogueMethod& method : kMethods)
         if (method.name == name)
             return &method;
     return nullptr;
 }
 
-} // namespace
-
-bool IsKnownMethod(std::string_view name) {
-    return FindMethod(name) != nullptr;
+const TCatalogueMethod* FindWindowMethod(std::int32_t code) {
+    if (code == 0)
+        return nullptr;
+    for (const TCatalogueMethod& method : kMethods)
+        if (method.encodeCode == code || method.decodeCode == code)
+            return &method;
+    return nullptr;
 }
 
 bool IsBase64Method(std::string_view name) {
@@ -95,8 +109,8 @@ bool IsBase64Method(std::string_view name) {
 }
 
 MethodCoders MakeMethodCoders(std::string_view name, const TBase64Choices& choices) {
-    const Method* method = FindMethod(name);
-    if (!method)
+    const TCatalogueMethod* method = FindMethod(name);
+    if (!method || !method->make)
         throw std::invalid_argument("unknown method " + DoubleQuotedName(name));
     const TBase64Choices defaults;
     const bool chosen =
