@@ -32,6 +32,6 @@ void TForm1::WMSysCommand(TWMSysCommand& message) {
 
 // The caption tells which layout the keys type in; the application title stays "Voduvi".
 void TForm1::Timer1Timer(QObject*) {
-    SetCaption(keyboardLayout().ActiveLayoutName() == kUnitedStatesLayout ? QStringLiteral("Voduvi - En")
+    SetCaption(ActiveKeyboardLayout().ActiveLayoutName() == kUnitedStatesLayout ? QStringLiteral("Voduvi - En")
                                                                           : QStringLiteral("Voduvi - Ru"));
 }

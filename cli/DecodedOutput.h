@@ -2,8 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
+
+// A codec error after which the output could not be given back what it held: both are reported,
+// the codec's error first, as it would be alone. what() says what stays in the output.
+class ECodecErrorLeftOutput : public std::runtime_error {
+public:
+    ECodecErrorLeftOutput(std::exception_ptr codecError, const std::string& whatStays)
+        : std::runtime_error(whatStays), m_codecError(std::move(codecError)) {}
+    const std::exception_ptr& CodecError() const { return m_codecError; }
+
+private:
+    std::exception_ptr m_codecError;
+};
 
 // Where a decoded text goes while it is decoded piece by piece. A codec error must leave standard
 // output as it was, and it may come with the last piece.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/Descriptors.h"
+#include "cli/Input.h"
 #include "core/text/AnsiCodePage.h"
 
 // `decode header` and `encode header`: the input through the encoded words' coders

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli: encodes or decodes raw bytes with the program's coders.
-#include "cli/Descriptors.h"
+#include "cli/DecodedOutput.h"
 #include "cli/HeaderTransfer.h"
+#include "cli/Input.h"
 #include "cli/Transfer.h"
 #include "codecs/MethodCatalogue.h"
 #include "codecs/kernels/KernelFamily.h"

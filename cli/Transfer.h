@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/Descriptors.h"
+#include "cli/Input.h"
 #include "codecs/MethodCatalogue.h"
 
 #include <cstddef>

@@ -23,11 +23,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 36> kLayouts
 
 } // namespace
 
-KeyboardLayoutSource& keyboardLayout() {
+KeyboardLayoutSource& ActiveKeyboardLayout() {
     return chosenSource ? *chosenSource : SystemKeyboardLayout();
 }
 
-void setKeyboardLayout(KeyboardLayoutSource* source) {
+void SetKeyboardLayout(KeyboardLayoutSource* source) {
     chosenSource = source;
 }
 

@@ -16,8 +16,8 @@ public:
 KeyboardLayoutSource& SystemKeyboardLayout();
 
 // The program's source: the system's, unless a test has put its own in place.
-KeyboardLayoutSource& keyboardLayout();
-void setKeyboardLayout(KeyboardLayoutSource* source); // nullptr restores the system's
+KeyboardLayoutSource& ActiveKeyboardLayout();
+void SetKeyboardLayout(KeyboardLayoutSource* source); // nullptr restores the system's
 
 // The identifier of an XKB layout name ("us", "ru", "gb" ...). A layout the table does not know
 // gets "00000000", which is no layout's identifier and certainly not United States English.

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void DesktopLinkOpener::open(const QString& link) {
+void DesktopLinkOpener::Open(const QString& link) {
     QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
 }
 
@@ -14,11 +14,11 @@ LinkOpener* g_opener = nullptr;
 
 } // namespace
 
-LinkOpener& linkOpener() {
+LinkOpener& ActiveLinkOpener() {
     static DesktopLinkOpener desktop;
     return g_opener != nullptr ? *g_opener : desktop;
 }
 
-void setLinkOpener(LinkOpener* opener) {
+void SetLinkOpener(LinkOpener* opener) {
     g_opener = opener;
 }

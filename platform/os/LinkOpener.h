@@ -10,15 +10,15 @@ public:
     virtual ~LinkOpener() = default;
 
     // Fire and forget: whether a program was found is not reported to the caller.
-    virtual void open(const QString& link) = 0;
+    virtual void Open(const QString& link) = 0;
 };
 
 // The desktop's own handler (xdg-open on Linux desktops), through QDesktopServices.
 class DesktopLinkOpener : public LinkOpener {
 public:
-    void open(const QString& link) override;
+    void Open(const QString& link) override;
 };
 
 // The program's opener: the desktop's, unless a test has put its own in place.
-LinkOpener& linkOpener();
-void setLinkOpener(LinkOpener* opener); // nullptr restores the desktop's
+LinkOpener& ActiveLinkOpener();
+void SetLinkOpener(LinkOpener* opener); // nullptr restores the desktop's

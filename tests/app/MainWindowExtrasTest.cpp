@@ -36,14 +36,14 @@ class MainWindowExtrasTest : public QObject {
 
 private slots:
     void init() {
-        setKeyboardLayout(&m_layout);
+        SetKeyboardLayout(&m_layout);
         m_layout = ChosenKeyboardLayout{};
         m_windows = std::make_unique<MainWindowFixture>();
     }
 
     void cleanup() {
         m_windows.reset();
-        setKeyboardLayout(nullptr);
+        SetKeyboardLayout(nullptr);
     }
 
     void systemMenuHoldsTheStandardCommandsLeftAndTheAboutEntry() {

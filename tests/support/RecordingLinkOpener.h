@@ -8,12 +8,12 @@
 // Stands in for the desktop while it lives: records every link it is asked to open.
 class RecordingLinkOpener : public LinkOpener {
 public:
-    RecordingLinkOpener() { setLinkOpener(this); }
-    ~RecordingLinkOpener() override { setLinkOpener(nullptr); }
+    RecordingLinkOpener() { SetLinkOpener(this); }
+    ~RecordingLinkOpener() override { SetLinkOpener(nullptr); }
     RecordingLinkOpener(const RecordingLinkOpener&) = delete;
     RecordingLinkOpener& operator=(const RecordingLinkOpener&) = delete;
 
-    void open(const QString& link) override { opened << link; }
+    void Open(const QString& link) override { opened << link; }
 
     QStringList opened;
 };

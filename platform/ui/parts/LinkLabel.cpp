@@ -33,7 +33,7 @@ QString LinkLabel::link() const {
 }
 
 void LinkLabel::open() const {
-    linkOpener().open(link());
+    ActiveLinkOpener().Open(link());
 }
 
 QColor LinkLabel::systemHotTrackColor() {

@@ -13,7 +13,7 @@ enum class TTypeURL {
 
 // A bold label that is a link: hand pointer, underlined and in ColorSelect while the mouse is over
 // it, ColorClick while the left button is held on it, ColorNormal otherwise. Releasing the left
-// button over it opens the link through linkOpener(); releasing elsewhere opens nothing.
+// button over it opens the link through ActiveLinkOpener(); releasing elsewhere opens nothing.
 // From the keyboard: Tab reaches it, it then shows as under the mouse, and Enter or Space opens
 // the link. The background is transparent, and the label sizes itself to its text.
 class LinkLabel : public QLabel {

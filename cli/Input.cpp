@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Descriptors.h"
+#include "cli/Input.h"
 
 #include "core/Descriptors.h"
 #include "core/text/NameQuoting.h"

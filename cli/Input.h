@@ -7,23 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-
-// A codec error after which the output could not be given back what it held: both are reported,
-// the codec's error first, as it would be alone. what() says what stays in the output.
-class ECodecErrorLeftOutput : public std::runtime_error {
-public:
-    ECodecErrorLeftOutput(std::exception_ptr codecError, const std::string& whatStays)
-        : std::runtime_error(whatStays), m_codecError(std::move(codecError)) {}
-    const std::exception_ptr& CodecError() const { return m_codecError; }
-
-private:
-    std::exception_ptr m_codecError;
-};
 
 // The input: FILE, or standard input for "-" or no FILE. A regular file is watched: Read raises as
 // soon as more bytes came than it held at open (a file that grows while read, as in
