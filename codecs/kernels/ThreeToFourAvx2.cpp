@@ -190,8 +190,25 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
         }
         return false;
     };
-    while (blocks()) {
-    }
+    // Mail lines: three blocks, the last of which overlaps the second by 5 groups whose bytes its
+    // store writes again.
+    const auto lines = [&](std::size_t breakWidth) {
+        if (breakWidth == 0)
+            return;
+        for (const std::size_t lineSize = kMailLineChars + breakWidth; length - done >= lineSize;
+             done += lineSize, out += kMailLineBytes) {
+            const __m256i first = load(done), second = load(done + 32), last = load(done + kMailLineChars - 32);
+            const __m256i stops = _mm256_or_si256(_mm256_or_si256(notPlain(first), notPlain(second)), notPlain(last));
+            if (lanes(stops) != 0 || !IsMailBreak(in + done + kMailLineChars, breakWidth))
+                return;
+            // Below out + 65, within the line.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded(first));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24), decoded(second));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kMailLineBytes - 24), decoded(last));
+        }
+    };
+    while (blocks())
+        lines(MailBreakBefore(in, done));
     return {done, static_cast<std::size_t>(out - start)};
 }
 

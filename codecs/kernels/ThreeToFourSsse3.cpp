@@ -162,8 +162,33 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
         }
         return false;
     };
-    while (blocks()) {
-    }
+    // Mail lines: five blocks, the last of which overlaps the fourth by one group whose bytes its
+    // store writes again.
+    const auto lines = [&](std::size_t breakWidth) {
+        if (breakWidth == 0)
+            return;
+        for (const std::size_t lineSize = kMailLineChars + breakWidth; length - done >= lineSize;
+             done += lineSize, out += kMailLineBytes) {
+            const char* line = in + done;
+            const __m128i a = Load(line), b = Load(line + 16), c = Load(line + 32), d = Load(line + 48);
+            const __m128i e = Load(line + kMailLineChars - 16);
+            const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_or_si128(notPlain(a), notPlain(b)), notPlain(c)),
+                                               _mm_or_si128(notPlain(d), notPlain(e)));
+            if (_mm_movemask_epi8(stops) != 0 || !IsMailBreak(line + kMailLineChars, breakWidth))
+                return;
+            // Below out + 61, within the line.
+            const auto store = [&](std::size_t at, __m128i chars) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), decoded(chars));
+            };
+            store(0, a);
+            store(12, b);
+            store(24, c);
+            store(36, d);
+            store(kMailLineBytes - 12, e);
+        }
+    };
+    while (blocks())
+        lines(MailBreakBefore(in, done));
     return {done, static_cast<std::size_t>(out - start)};
 }
 
