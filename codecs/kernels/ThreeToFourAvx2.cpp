@@ -142,14 +142,16 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
             _mm256_and_si256(_mm256_shuffle_epi8(rows, chars), _mm256_shuffle_epi8(bits, highNibbles(chars)));
         return _mm256_cmpeq_epi8(plain, _mm256_setzero_si256());
     };
-    // The 24 bytes of a block's 8 groups, then 8 of scratch.
-    const auto decoded = [&](__m256i chars) {
+    // The 12 bytes of each 128-bit lane's 4 groups, then 4 of scratch.
+    const auto laneBytes = [&](__m256i chars) {
         const __m256i values = _mm256_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140)),
                                                 _mm256_set1_epi32(0x00011000));
-        return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
+        return _mm256_shuffle_epi8(words, packBytes);
     };
+    // The 24 bytes of a block's 8 groups, then 8 of scratch.
+    const auto decoded = [&](__m256i chars) { return _mm256_permutevar8x32_epi32(laneBytes(chars), packLanes); };
     const auto step = [&](__m256i chars) {
         // All below out + 32, that is within what was read.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded(chars));
@@ -190,21 +192,50 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
         }
         return false;
     };
-    // Mail lines: three blocks, the last of which overlaps the second by 5 groups whose bytes its
-    // store writes again.
+    const auto store = [&](std::size_t at, __m256i bytes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), bytes);
+    };
+    // Two lines at a time: the first 64 characters of each in two blocks, the last 12 of both in one,
+    // a line's in each 128-bit lane (with the 4 characters after them, which the check leaves out).
+    const auto pairs = [&](std::size_t breakWidth, std::size_t lineSize) {
+        for (; length - done >= lineSize + 80; done += 2 * lineSize, out += 2 * kMailLineBytes) {
+            const std::size_t next = done + lineSize;
+            const __m256i a = load(done), b = load(done + 32), c = load(next), d = load(next + 32);
+            const __m256i ends =
+                _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(in + done + 64)), Load128(in + next + 64), 1);
+            const __m256i stops =
+                _mm256_or_si256(_mm256_or_si256(notPlain(a), notPlain(b)), _mm256_or_si256(notPlain(c), notPlain(d)));
+            if ((lanes(stops) | (lanes(notPlain(ends)) & 0x0FFF0FFF)) != 0 ||
+                !IsMailBreak(in + done + kMailLineChars, breakWidth) ||
+                !IsMailBreak(in + next + kMailLineChars, breakWidth))
+                return;
+            // Below out + 121, within the lines; each line's end before the next line's start.
+            const __m256i endBytes = laneBytes(ends);
+            store(0, decoded(a));
+            store(24, decoded(b));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm256_castsi256_si128(endBytes));
+            store(kMailLineBytes, decoded(c));
+            store(kMailLineBytes + 24, decoded(d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kMailLineBytes + 48),
+                             _mm256_extracti128_si256(endBytes, 1));
+        }
+    };
+    // Then the lines one at a time: three blocks, the last of which overlaps the second by 5 groups
+    // whose bytes its store writes again.
     const auto lines = [&](std::size_t breakWidth) {
         if (breakWidth == 0)
             return;
-        for (const std::size_t lineSize = kMailLineChars + breakWidth; length - done >= lineSize;
-             done += lineSize, out += kMailLineBytes) {
+        const std::size_t lineSize = kMailLineChars + breakWidth;
+        pairs(breakWidth, lineSize);
+        for (; length - done >= lineSize; done += lineSize, out += kMailLineBytes) {
             const __m256i first = load(done), second = load(done + 32), last = load(done + kMailLineChars - 32);
             const __m256i stops = _mm256_or_si256(_mm256_or_si256(notPlain(first), notPlain(second)), notPlain(last));
             if (lanes(stops) != 0 || !IsMailBreak(in + done + kMailLineChars, breakWidth))
                 return;
             // Below out + 65, within the line.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded(first));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24), decoded(second));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kMailLineBytes - 24), decoded(last));
+            store(0, decoded(first));
+            store(24, decoded(second));
+            store(kMailLineBytes - 24, decoded(last));
         }
     };
     while (blocks())

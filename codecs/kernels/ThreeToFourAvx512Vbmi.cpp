@@ -28,14 +28,11 @@ struct TPermutes {
     alignas(64) char gather[64];
     alignas(64) char gatherLine[64];
     // For two mail lines at a time (see pairs in Decode), by the width of their break less one: the
-    // characters of the second block without the break (from the second and third blocks), those
-    // of the third block after the break's continuation, and the bytes of the 38 groups from the
-    // words of the three.
+    // characters of the second block without the break (from the second and third blocks), and
+    // those of the third block after the ones the second took.
     alignas(64) char joinBreak[2][64];
     alignas(64) char afterJoin[2][64];
-    alignas(64) char gatherFirst[64];
-    alignas(64) char gatherSecond[64];
-    constexpr TPermutes() : spread(), gather(), gatherLine(), joinBreak(), afterJoin(), gatherFirst(), gatherSecond() {
+    constexpr TPermutes() : spread(), gather(), gatherLine(), joinBreak(), afterJoin() {
         for (int k = 0; k < 16; ++k) {
             spread[4 * k] = static_cast<char>(3 * k + 1);
             spread[4 * k + 1] = static_cast<char>(3 * k);
@@ -53,15 +50,6 @@ struct TPermutes {
                 joinBreak[width - 1][i] = static_cast<char>(i < 12 ? i : i + width);
                 afterJoin[width - 1][i] = static_cast<char>(i < 24 ? i + width : 0);
             }
-        }
-        // Output bytes 0 to 63: groups 0 to 15 from the first words, then 16 to 21 (part) from the
-        // second; bytes 64 to 113: the rest of the second words, then 6 groups from the third.
-        for (int i = 0; i < 64; ++i) {
-            gatherFirst[i] = static_cast<char>(i < 48 ? gather[i] : 64 + gather[i - 48]);
-            const int byte = 64 + i;
-            gatherSecond[i] = static_cast<char>(byte < 96    ? gather[byte - 48]
-                                                : byte < 114 ? 64 + gather[byte - 96]
-                                                             : 0);
         }
     }
 };
@@ -123,18 +111,13 @@ TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TD
         }
         return false;
     };
-    // Mail lines: the line's first 64 characters and its last 64, which overlap by 13 groups; one
-    // permute takes the line's 57 bytes from both, one store writes them.
-    const __m512i gatherLine = _mm512_load_si512(kPermutes.gatherLine);
-    // Two lines at a time, from three blocks, the first of which ends 12 characters before the
+    // Mail lines, two at a time, from three blocks, the first of which ends 12 characters before the
     // first line's break: the characters of the second block with that break taken out, and the
     // first 2 or 1 of the third, make the next 16 groups, the rest of the second line the last 6.
     // Its break ends the third block's characters in use (24 plus twice the break's width).
     const auto pairs = [&](std::size_t breakWidth, std::size_t lineSize) {
         const __m512i joinBreak = _mm512_load_si512(kPermutes.joinBreak[breakWidth - 1]);
         const __m512i afterJoin = _mm512_load_si512(kPermutes.afterJoin[breakWidth - 1]);
-        const __m512i gatherFirst = _mm512_load_si512(kPermutes.gatherFirst);
-        const __m512i gatherSecond = _mm512_load_si512(kPermutes.gatherSecond);
         const std::uint64_t breakBits = (std::uint64_t{1} << breakWidth) - 1;
         const std::uint64_t firstBreak = breakBits << 12, secondBreak = breakBits << (24 + breakWidth);
         const std::uint64_t thirdInUse = (std::uint64_t{1} << (24 + 2 * breakWidth)) - 1;
@@ -154,11 +137,17 @@ TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TD
             const __m512i joined = _mm512_permutex2var_epi8(bValues, joinBreak, cValues);
             const __m512i last = _mm512_permutexvar_epi8(afterJoin, cValues);
             const __m512i aWords = words(aValues), joinedWords = words(joined), lastWords = words(last);
-            // Below out + 128, within the lines.
-            _mm512_storeu_si512(out, _mm512_permutex2var_epi8(aWords, gatherFirst, joinedWords));
-            _mm512_storeu_si512(out + 64, _mm512_permutex2var_epi8(joinedWords, gatherSecond, lastWords));
+            // Below out + 128, within the lines: of the last 6 groups' bytes only the lower half of
+            // the register is stored.
+            _mm512_storeu_si512(out, _mm512_permutexvar_epi8(gather, aWords));
+            _mm512_storeu_si512(out + 48, _mm512_permutexvar_epi8(gather, joinedWords));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 96),
+                                _mm512_castsi512_si256(_mm512_permutexvar_epi8(gather, lastWords)));
         }
     };
+    // Then the lines one at a time: the line's first 64 characters and its last 64, which overlap by
+    // 13 groups; one permute takes the line's 57 bytes from both, one store writes them.
+    const __m512i gatherLine = _mm512_load_si512(kPermutes.gatherLine);
     const auto lines = [&](std::size_t breakWidth) {
         if (breakWidth == 0)
             return;

@@ -264,11 +264,13 @@ TEST_P(KernelTest, TakesMailLinesUpToAnyOtherShape) {
     std::mt19937 random(12);
     const std::string clean = ReferenceEncode(RandomBytes(random, 57 * 8), mime.chars);
     const char intruders[] = {'=', '!', ' ', '\r', '\n', '\t', '\x80', 'A'};
-    for (const std::string lineBreak : {"\r\n", "\n"}) {
-        std::string lines;
+    for (const auto& [lineBreak, leadingBreak] :
+         {std::pair{"\r\n", false}, {"\n", false}, {"\r\n", true}, {"\n", true}}) {
+        // Also with a break before the first line, where the kernel starts with little written.
+        std::string lines = leadingBreak ? lineBreak : "";
         for (std::size_t at = 0; at < clean.size(); at += 76)
             lines += clean.substr(at, 76) + lineBreak;
-        const std::size_t lineSize = 76 + lineBreak.size();
+        const std::size_t lineSize = 76 + std::string_view(lineBreak).size();
         for (std::size_t at = 2 * lineSize; at < 5 * lineSize; ++at) {
             for (const char intruder : intruders) {
                 for (const bool inserted : {false, true}) {
