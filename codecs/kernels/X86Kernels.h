@@ -41,8 +41,9 @@ static inline bool PassStop(const unsigned char* bytes, std::size_t plainChars, 
 
 // Mail's usual shape of Base64: lines of 76 characters (19 groups, 57 bytes), each ended by the
 // same line break, CR LF or LF alone. Once a kernel has passed over such a break, it takes the lines
-// that follow whole, one line a step with fixed loads and stores, for as long as each of them has
-// this shape; any other line goes back to its blocks, which stop where the scalar rules are needed.
+// that follow whole, one or two a step with fixed loads, permutes and stores, for as long as each of
+// them has this shape, checked before anything is written; any other line goes back to its blocks,
+// which stop where the scalar rules are needed.
 inline constexpr std::size_t kMailLineChars = 76;
 inline constexpr std::size_t kMailLineBytes = kMailLineChars / 4 * 3;
 
