@@ -124,32 +124,103 @@ struct TShiftByBlend {
     }
 };
 
-template <class ShiftOf>
-TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
-                     bool skipBlanks, const ShiftOf& shiftOf) {
-    const __m256i rows = Broadcast(lookups.lowNibbleRows.data());
-    const __m256i bits = Broadcast(lookups.highNibbleBit.data());
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
-                                               2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
-    const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-    const auto load = [&](std::size_t at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at)); };
-    const auto highNibbles = [&](__m256i chars) { return _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble); };
+// What a decoding step does to a block of 32 characters.
+template <class ShiftOf> struct TBlockDecoding {
+    __m256i rows;
+    __m256i bits;
+    __m256i nibble;
+    __m256i packBytes;
+    __m256i packLanes;
+    ShiftOf shiftOf;
+
+    TBlockDecoding(const TDecodeLookups& lookups, const ShiftOf& shift)
+        : rows(Broadcast(lookups.lowNibbleRows.data())), bits(Broadcast(lookups.highNibbleBit.data())),
+          nibble(_mm256_set1_epi8(0x0F)),
+          packBytes(_mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
+                                     2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)),
+          packLanes(_mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7)), shiftOf(shift) {}
+
+    __m256i HighNibbles(__m256i chars) const { return _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble); }
     // 0xFF in the lanes whose character is not plain. A shuffle reads 0 for a code from 128 up, so
     // the rows need no mask.
-    const auto notPlain = [&](__m256i chars) {
+    __m256i NotPlain(__m256i chars) const {
         const __m256i plain =
-            _mm256_and_si256(_mm256_shuffle_epi8(rows, chars), _mm256_shuffle_epi8(bits, highNibbles(chars)));
+            _mm256_and_si256(_mm256_shuffle_epi8(rows, chars), _mm256_shuffle_epi8(bits, HighNibbles(chars)));
         return _mm256_cmpeq_epi8(plain, _mm256_setzero_si256());
-    };
-    // The 24 bytes of a block's 8 groups, then 8 of scratch.
-    const auto decoded = [&](__m256i chars) {
-        const __m256i values = _mm256_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
+    }
+    // The 12 bytes of each 128-bit lane's 4 groups, then 4 of scratch.
+    __m256i LaneBytes(__m256i chars) const {
+        const __m256i values = _mm256_add_epi8(chars, shiftOf(chars, HighNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140)),
                                                 _mm256_set1_epi32(0x00011000));
-        return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, packBytes), packLanes);
+        return _mm256_shuffle_epi8(words, packBytes);
+    }
+    // The 24 bytes of a block's 8 groups, then 8 of scratch.
+    __m256i Decoded(__m256i chars) const { return _mm256_permutevar8x32_epi32(LaneBytes(chars), packLanes); }
+};
+
+std::uint32_t Lanes(__m256i notPlainLanes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(notPlainLanes));
+}
+
+// Mail lines (see X86Kernels.h) from in + done on; returns how many it took. Out of DecodeSteps's
+// way, with its own copies of done and out: inside it, the registers these steps hold slowed its
+// one-line loop.
+template <class ShiftOf>
+[[gnu::noinline]] std::size_t MailLines(const char* in, std::size_t length, std::size_t done, unsigned char* out,
+                                        const TBlockDecoding<ShiftOf> blocks, std::size_t breakWidth) {
+    const auto load = [&](std::size_t at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at)); };
+    const auto store = [&](std::size_t at, __m256i bytes) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), bytes);
     };
+    const std::size_t lineSize = kMailLineChars + breakWidth;
+    std::size_t lines = 0;
+    // Two lines at a time: the first 64 characters of each in two blocks, the last 12 of both in one,
+    // a line's in each 128-bit lane (with the 4 characters after them, which the check leaves out).
+    for (; length - done >= lineSize + 80; done += 2 * lineSize, out += 2 * kMailLineBytes, lines += 2) {
+        const std::size_t next = done + lineSize;
+        const __m256i a = load(done), b = load(done + 32), c = load(next), d = load(next + 32);
+        const __m256i ends =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(in + done + 64)), Load128(in + next + 64), 1);
+        const __m256i stops = _mm256_or_si256(_mm256_or_si256(blocks.NotPlain(a), blocks.NotPlain(b)),
+                                              _mm256_or_si256(blocks.NotPlain(c), blocks.NotPlain(d)));
+        if ((Lanes(stops) | (Lanes(blocks.NotPlain(ends)) & 0x0FFF0FFF)) != 0 ||
+            !IsMailBreak(in + done + kMailLineChars, breakWidth) ||
+            !IsMailBreak(in + next + kMailLineChars, breakWidth))
+            break;
+        // Below out + 121, within the lines; each line's end before the next line's start.
+        const __m256i endBytes = blocks.LaneBytes(ends);
+        store(0, blocks.Decoded(a));
+        store(24, blocks.Decoded(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm256_castsi256_si128(endBytes));
+        store(kMailLineBytes, blocks.Decoded(c));
+        store(kMailLineBytes + 24, blocks.Decoded(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kMailLineBytes + 48), _mm256_extracti128_si256(endBytes, 1));
+    }
+    // Then one at a time: three blocks, the last of which overlaps the second by 5 groups whose bytes
+    // its store writes again.
+    for (; length - done >= lineSize; done += lineSize, out += kMailLineBytes, ++lines) {
+        const __m256i first = load(done), second = load(done + 32), last = load(done + kMailLineChars - 32);
+        const __m256i stops =
+            _mm256_or_si256(_mm256_or_si256(blocks.NotPlain(first), blocks.NotPlain(second)), blocks.NotPlain(last));
+        if (Lanes(stops) != 0 || !IsMailBreak(in + done + kMailLineChars, breakWidth))
+            break;
+        // Below out + 65, within the line.
+        store(0, blocks.Decoded(first));
+        store(24, blocks.Decoded(second));
+        store(kMailLineBytes - 24, blocks.Decoded(last));
+    }
+    return lines;
+}
+
+template <class ShiftOf>
+TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                     bool skipBlanks, const ShiftOf& shiftOf) {
+    const TBlockDecoding<ShiftOf> blockDecoding(lookups, shiftOf);
+    const auto load = [&](std::size_t at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at)); };
+    const auto notPlain = [&](__m256i chars) { return blockDecoding.NotPlain(chars); };
+    const auto decoded = [&](__m256i chars) { return blockDecoding.Decoded(chars); };
     const auto step = [&](__m256i chars) {
         // All below out + 32, that is within what was read.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), decoded(chars));
@@ -157,9 +228,7 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
     };
     unsigned char* const start = out;
     std::size_t done = 0;
-    const auto lanes = [](__m256i notPlainLanes) {
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(notPlainLanes));
-    };
+    const auto lanes = Lanes;
     // The block at done, whose lanes `stops` are not plain.
     const auto stopIn = [&](__m256i chars, std::uint32_t stops) {
         alignas(32) unsigned char bytes[32];
@@ -191,6 +260,11 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
         return false;
     };
     while (blocks()) {
+        if (const std::size_t breakWidth = MailBreakBefore(in, done); breakWidth != 0) {
+            const std::size_t lines = MailLines(in, length, done, out, blockDecoding, breakWidth);
+            done += lines * (kMailLineChars + breakWidth);
+            out += lines * kMailLineBytes;
+        }
     }
     return {done, static_cast<std::size_t>(out - start)};
 }

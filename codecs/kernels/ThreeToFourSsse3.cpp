@@ -110,27 +110,72 @@ struct TShiftByBlend {
     }
 };
 
-template <class ShiftOf>
-TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
-                     bool skipBlanks, const ShiftOf& shiftOf) {
-    const __m128i rows = Load(lookups.lowNibbleRows.data());
-    const __m128i bits = Load(lookups.highNibbleBit.data());
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    const auto highNibbles = [&](__m128i chars) { return _mm_and_si128(_mm_srli_epi16(chars, 4), nibble); };
+// What a decoding step does to a block of 16 characters.
+template <class ShiftOf> struct TBlockDecoding {
+    __m128i rows;
+    __m128i bits;
+    __m128i nibble;
+    ShiftOf shiftOf;
+
+    TBlockDecoding(const TDecodeLookups& lookups, const ShiftOf& shift)
+        : rows(Load(lookups.lowNibbleRows.data())), bits(Load(lookups.highNibbleBit.data())),
+          nibble(_mm_set1_epi8(0x0F)), shiftOf(shift) {}
+
+    __m128i HighNibbles(__m128i chars) const { return _mm_and_si128(_mm_srli_epi16(chars, 4), nibble); }
     // 0xFF in the lanes whose character is not plain. A shuffle reads 0 for a code from 128 up, so
     // the rows need no mask.
-    const auto notPlain = [&](__m128i chars) {
-        const __m128i plain = _mm_and_si128(_mm_shuffle_epi8(rows, chars), _mm_shuffle_epi8(bits, highNibbles(chars)));
+    __m128i NotPlain(__m128i chars) const {
+        const __m128i plain = _mm_and_si128(_mm_shuffle_epi8(rows, chars), _mm_shuffle_epi8(bits, HighNibbles(chars)));
         return _mm_cmpeq_epi8(plain, _mm_setzero_si128());
-    };
+    }
     // The 12 bytes of a block's 4 groups, then 4 of scratch.
-    const auto decoded = [&](__m128i chars) {
-        const __m128i values = _mm_add_epi8(chars, shiftOf(chars, highNibbles(chars)));
+    __m128i Decoded(__m128i chars) const {
+        const __m128i values = _mm_add_epi8(chars, shiftOf(chars, HighNibbles(chars)));
         // Pairs of sextets into 12 bits, pairs of those into 24 bits per 32-bit word.
         const __m128i words =
             _mm_madd_epi16(_mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
         return _mm_shuffle_epi8(words, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
-    };
+    }
+};
+
+// Mail lines (see X86Kernels.h) from in + done on, one a step: five blocks, the last of which
+// overlaps the fourth by one group whose bytes its store writes again. Out of DecodeSteps's way:
+// inside it, the registers these steps hold cost its one-line loop a twentieth of its speed.
+// Returns how many lines it took; done and out are its own copies, so that DecodeSteps's stay in
+// registers.
+template <class ShiftOf>
+[[gnu::noinline]] std::size_t MailLines(const char* in, std::size_t length, std::size_t done, unsigned char* out,
+                                        const TBlockDecoding<ShiftOf> blocks, std::size_t breakWidth) {
+    std::size_t lines = 0;
+    for (const std::size_t lineSize = kMailLineChars + breakWidth; length - done >= lineSize;
+         done += lineSize, out += kMailLineBytes, ++lines) {
+        const char* line = in + done;
+        const __m128i a = Load(line), b = Load(line + 16), c = Load(line + 32), d = Load(line + 48);
+        const __m128i e = Load(line + kMailLineChars - 16);
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(blocks.NotPlain(a), blocks.NotPlain(b)), blocks.NotPlain(c)),
+                         _mm_or_si128(blocks.NotPlain(d), blocks.NotPlain(e)));
+        if (_mm_movemask_epi8(stops) != 0 || !IsMailBreak(line + kMailLineChars, breakWidth))
+            break;
+        // Below out + 61, within the line.
+        const auto store = [&](std::size_t at, __m128i chars) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), blocks.Decoded(chars));
+        };
+        store(0, a);
+        store(12, b);
+        store(24, c);
+        store(36, d);
+        store(kMailLineBytes - 12, e);
+    }
+    return lines;
+}
+
+template <class ShiftOf>
+TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
+                     bool skipBlanks, const ShiftOf& shiftOf) {
+    const TBlockDecoding<ShiftOf> blockDecoding(lookups, shiftOf);
+    const auto notPlain = [&](__m128i chars) { return blockDecoding.NotPlain(chars); };
+    const auto decoded = [&](__m128i chars) { return blockDecoding.Decoded(chars); };
     const auto step = [&](__m128i chars) {
         // All below out + 16, that is within what was read.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), decoded(chars));
@@ -163,6 +208,11 @@ TDecoded DecodeSteps(const char* in, std::size_t length, unsigned char* out, con
         return false;
     };
     while (blocks()) {
+        if (const std::size_t breakWidth = MailBreakBefore(in, done); breakWidth != 0) {
+            const std::size_t lines = MailLines(in, length, done, out, blockDecoding, breakWidth);
+            done += lines * (kMailLineChars + breakWidth);
+            out += lines * kMailLineBytes;
+        }
     }
     return {done, static_cast<std::size_t>(out - start)};
 }

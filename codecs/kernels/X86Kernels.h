@@ -39,6 +39,27 @@ static inline bool PassStop(const unsigned char* bytes, std::size_t plainChars, 
     return read < length;
 }
 
+// Mail's usual shape of Base64: lines of 76 characters (19 groups, 57 bytes), each ended by the
+// same line break, CR LF or LF alone. Once a kernel has passed over such a break, it takes the lines
+// that follow whole, one or two a step with fixed loads, permutes and stores, for as long as each of
+// them has this shape, checked before anything is written; any other line goes back to its blocks,
+// which stop where the scalar rules are needed.
+inline constexpr std::size_t kMailLineChars = 76;
+inline constexpr std::size_t kMailLineBytes = kMailLineChars / 4 * 3;
+
+// The width of the line break that ends at in + read, when it is one the line steps take (CR LF:
+// 2, LF: 1), else 0.
+static inline std::size_t MailBreakBefore(const char* in, std::size_t read) {
+    if (read >= 2 && in[read - 2] == '\r' && in[read - 1] == '\n')
+        return 2;
+    return read >= 1 && in[read - 1] == '\n' ? 1 : 0;
+}
+
+// Whether the line break of that width stands at `at`.
+static inline bool IsMailBreak(const char* at, std::size_t width) {
+    return width == 2 ? at[0] == '\r' && at[1] == '\n' : at[0] == '\n';
+}
+
 } // namespace ThreeToFourKernels
 
 namespace QuotedPrintableKernels {

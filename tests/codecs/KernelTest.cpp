@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -254,6 +255,65 @@ TEST_P(KernelTest, PassesOverBlanksBetweenGroupsWhenAsked) {
     }
 }
 
+// Mail lines (76 characters, then CR LF or LF) with anything at any place of a few of them, put
+// in a character's stead or between two: the kernel takes the lines of that shape whole and stops
+// no later than the character that needs the scalar rules, with every byte before it right.
+TEST_P(KernelTest, TakesMailLinesUpToAnyOtherShape) {
+    const TAlphabet& mime = Alphabets()[0];
+    const auto lookups = ThreeToFourKernels::MakeDecodeLookups(MimeDecodeTable, '=');
+    std::mt19937 random(12);
+    const std::string clean = ReferenceEncode(RandomBytes(random, 57 * 8), mime.chars);
+    const char intruders[] = {'=', '!', ' ', '\r', '\n', '\t', '\x80', 'A'};
+    for (const auto& [lineBreak, leadingBreak] :
+         {std::pair{"\r\n", false}, {"\n", false}, {"\r\n", true}, {"\n", true}}) {
+        // Also with a break before the first line, where the kernel starts with little written.
+        std::string lines = leadingBreak ? lineBreak : "";
+        for (std::size_t at = 0; at < clean.size(); at += 76)
+            lines += clean.substr(at, 76) + lineBreak;
+        const std::size_t lineSize = 76 + std::string_view(lineBreak).size();
+        for (std::size_t at = 2 * lineSize; at < 5 * lineSize; ++at) {
+            for (const char intruder : intruders) {
+                for (const bool inserted : {false, true}) {
+                    std::string text = lines;
+                    if (inserted)
+                        text.insert(at, 1, intruder);
+                    else
+                        text[at] = intruder;
+                    const auto before = std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      [](char c) { return !IsSkippedBlank(c); });
+                    // A blank where a group starts is passed over, a plain character decoded; the
+                    // rest of the text is still whole groups when a character took the place of
+                    // one of its own kind, or a blank came in between groups.
+                    const bool blank = IsSkippedBlank(intruder);
+                    const bool passable = intruder == 'A' || (blank && before % 4 == 0);
+                    const bool wholeGroups =
+                        inserted ? blank && before % 4 == 0 : blank == IsSkippedBlank(lines[at]) && passable;
+                    std::vector<unsigned char> out(text.size() + 64, static_cast<unsigned char>(kGuard));
+                    const auto [read, written] = Kernel().decode(text.data(), text.size(), out.data(), lookups, true);
+                    const std::string where = "at " + std::to_string(at) + " code " + std::to_string(int(intruder)) +
+                                              (inserted ? " inserted" : " in place");
+                    if (!passable) {
+                        ASSERT_LE(read, at) << where;
+                    }
+                    std::string plain = text.substr(0, read);
+                    std::erase_if(plain, IsSkippedBlank);
+                    ASSERT_EQ(plain.size() / 4 * 3, written) << where;
+                    ASSERT_EQ(
+                        ReferenceEncode(std::string(reinterpret_cast<const char*>(out.data()), written), mime.chars),
+                        plain)
+                        << where;
+                    ASSERT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(read), out.end(),
+                                            [](unsigned char c) { return c == static_cast<unsigned char>(kGuard); }))
+                        << "wrote at or past what it read, " << where;
+                    if (!IsScalar() && wholeGroups) {
+                        ASSERT_GE(read + 128, text.size()) << "the kernel must do the bulk of the work, " << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Through the coders: each kernel must give exactly what the scalar path gives, errors included.
 class CoderThroughKernelTest : public KernelTest {
 protected:
@@ -476,6 +536,42 @@ TEST_P(CoderThroughKernelTest, LineBrokenMimeTextDecodes) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2), 'Q');
     EXPECT_EQ(Outcome(decoder, lines),
               "raised:Uneven size in DecodeToStream. at " + std::to_string(lines.find_last_not_of("\r\n")) + "+1");
+}
+
+// Mail lines of every break the decoders skip, and lines a little shorter or longer than 76, with
+// a stray, a blank or a pad at any place of a few of them: the outcome, error places included, is
+// the scalar path's.
+TEST_P(CoderThroughKernelTest, MailLinesWithAnythingAnywhereDecodeAsScalar) {
+    TKernelOverride kernel(Kernel());
+    std::mt19937 random(13);
+    TIdEncoderMIME encoder(nullptr);
+    TIdDecoderMIME decoder(nullptr);
+    const std::string encoded = encoder.EncodeText(RandomBytes(random, 57 * 12 + 2));
+    const std::pair<std::size_t, std::string> shapes[] = {{76, "\r\n"},  {76, "\n"},   {76, "\r\r\n"}, {76, "\n\r"},
+                                                          {76, " \r\n"}, {72, "\r\n"}, {80, "\n"},     {77, "\r\n"}};
+    for (const auto& [length, lineBreak] : shapes) {
+        std::string lines;
+        for (std::size_t at = 0; at < encoded.size(); at += length)
+            lines += encoded.substr(at, length) + lineBreak;
+        const std::size_t lineSize = length + lineBreak.size();
+        for (std::size_t at = 2 * lineSize; at < 4 * lineSize + 3; ++at) {
+            for (const char special : {'!', '=', ' ', '\n', '\x80'}) {
+                for (const bool inserted : {false, true}) {
+                    std::string text = lines;
+                    if (inserted)
+                        text.insert(at, 1, special);
+                    else
+                        text[at] = special;
+                    ASSERT_EQ(Outcome(decoder, text), Scalar([&] { return Outcome(decoder, text); }))
+                        << "line " << length << " break of " << lineBreak.size() << ", at " << at << " code "
+                        << int(special) << (inserted ? " inserted" : " in place");
+                }
+            }
+        }
+        ASSERT_EQ(Outcome(decoder, lines), Scalar([&] { return Outcome(decoder, lines); }));
+        ASSERT_EQ(Outcome(decoder, lines.substr(0, lines.size() - lineBreak.size())),
+                  Scalar([&] { return Outcome(decoder, lines.substr(0, lines.size() - lineBreak.size())); }));
+    }
 }
 
 TEST(KernelChoice, ActiveIsTheFastestSupportedUnlessOverridden) {
