@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/services/FileDialogs.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/Memo.h"
@@ -9,6 +8,7 @@
 #include "ui/controls/StdCtrls.h"
 #include "ui/controls/Timer.h"
 #include "ui/controls/ToolBar.h"
+#include "ui/services/FileDialogs.h"
 
 #include <array>
 #include <cstdint>

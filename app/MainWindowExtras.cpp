@@ -33,5 +33,5 @@ void TForm1::WMSysCommand(TWMSysCommand& message) {
 // The caption tells which layout the keys type in; the application title stays "Voduvi".
 void TForm1::Timer1Timer(QObject*) {
     SetCaption(ActiveKeyboardLayout().ActiveLayoutName() == kUnitedStatesLayout ? QStringLiteral("Voduvi - En")
-                                                                          : QStringLiteral("Voduvi - Ru"));
+                                                                                : QStringLiteral("Voduvi - Ru"));
 }

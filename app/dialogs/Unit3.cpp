@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogs/Unit3.h"
 
+#include "ui/controls/StdCtrls.h"
 #include "ui/parts/Bevel.h"
 #include "ui/parts/CaptionedFrame.h"
-#include "ui/services/Fonts.h"
 #include "ui/parts/JpegImage.h"
 #include "ui/parts/LinkLabel.h"
+#include "ui/services/Fonts.h"
 #include "ui/services/Placement.h"
-#include "ui/controls/StdCtrls.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -3,13 +3,13 @@
 
 #include "app/Forms.h"
 #include "app/MainWindow.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/StdCtrls.h"
 #include "ui/parts/Bevel.h"
 #include "ui/parts/CaptionStrip.h"
 #include "ui/parts/CaptionedFrame.h"
 #include "ui/services/Fonts.h"
-#include "ui/controls/Memo.h"
 #include "ui/services/Placement.h"
-#include "ui/controls/StdCtrls.h"
 
 #include <algorithm>
 #include <string>

@@ -5,8 +5,8 @@
 #include "codecs/IdCoderBase64.h"
 #include "codecs/streaming/PieceCuts.h"
 #include "codecs/streaming/SourceMap.h"
-#include "codecs/streaming/TextPlace.h"
 #include "codecs/streaming/SpillingBuffer.h"
+#include "codecs/streaming/TextPlace.h"
 
 #include <cstddef>
 #include <cstdint>

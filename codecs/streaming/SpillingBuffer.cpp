@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/streaming/SpillingBuffer.h"
 
-#include "core/text/NameQuoting.h"
 #include "core/SystemError.h"
+#include "core/text/NameQuoting.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

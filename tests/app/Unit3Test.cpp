@@ -2,11 +2,11 @@
 #include "app/dialogs/Unit3.h"
 
 #include "support/RecordingLinkOpener.h"
+#include "ui/controls/StdCtrls.h"
 #include "ui/parts/Bevel.h"
 #include "ui/parts/CaptionStrip.h"
 #include "ui/parts/CaptionedFrame.h"
 #include "ui/parts/LinkLabel.h"
-#include "ui/controls/StdCtrls.h"
 
 #include <QLabel>
 #include <QTest>

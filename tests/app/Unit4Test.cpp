@@ -4,11 +4,11 @@
 #include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/IdCoderXXE.h"
 #include "support/MainWindowFixture.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/StdCtrls.h"
 #include "ui/parts/Bevel.h"
 #include "ui/parts/CaptionStrip.h"
 #include "ui/parts/CaptionedFrame.h"
-#include "ui/controls/Memo.h"
-#include "ui/controls/StdCtrls.h"
 #include "ui/textfield/AnsiTextView.h"
 
 #include <QAccessible>

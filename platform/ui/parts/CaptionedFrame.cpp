@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/parts/CaptionedFrame.h"
 
-#include "ui/parts/CaptionStrip.h"
 #include "ui/controls/Form.h"
+#include "ui/parts/CaptionStrip.h"
 
 #include <QBoxLayout>
 #include <QEvent>

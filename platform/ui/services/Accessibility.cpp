@@ -2,9 +2,9 @@
 #include "ui/services/Accessibility.h"
 
 #include "ui/controls/Form.h"
-#include "ui/parts/LinkLabel.h"
 #include "ui/controls/StdCtrls.h"
 #include "ui/controls/ToolBar.h"
+#include "ui/parts/LinkLabel.h"
 #include "ui/textfield/AnsiTextView.h"
 #include "ui/textfield/AnsiTextViewAccessible.h"
 

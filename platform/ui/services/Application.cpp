@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/services/Application.h"
 
-#include "ui/services/Accessibility.h"
 #include "ui/controls/Events.h"
 #include "ui/controls/Form.h"
+#include "ui/services/Accessibility.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/services/Placement.h"
 
-#include "ui/services/Application.h"
 #include "ui/controls/Form.h"
+#include "ui/services/Application.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/services/Application.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/StdCtrls.h"
+#include "ui/services/Application.h"
 
 #include "ui/testing/FakePrompts.h"
 

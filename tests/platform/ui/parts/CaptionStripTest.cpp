@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/parts/CaptionStrip.h"
-#include "ui/parts/CaptionedFrame.h"
 #include "ui/controls/Form.h"
+#include "ui/parts/CaptionedFrame.h"
 
 #include <QImage>
 #include <QTest>

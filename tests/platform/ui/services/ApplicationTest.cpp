@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/services/Application.h"
 #include "ui/controls/Events.h"
-#include "ui/services/FileDialogs.h"
 #include "ui/controls/StdCtrls.h"
+#include "ui/services/FileDialogs.h"
 
 #include "core/Exception.h"
 #include "ui/testing/FakePrompts.h"
