@@ -549,7 +549,10 @@ TEST_P(CoderThroughKernelTest, MailLinesWithAnythingAnywhereDecodeAsScalar) {
     const std::string encoded = encoder.EncodeText(RandomBytes(random, 57 * 12 + 2));
     const std::pair<std::size_t, std::string> shapes[] = {{76, "\r\n"},  {76, "\n"},   {76, "\r\r\n"}, {76, "\n\r"},
                                                           {76, " \r\n"}, {72, "\r\n"}, {80, "\n"},     {77, "\r\n"}};
-    for (const auto& [length, lineBreak] : shapes) {
+    for (const auto& shape : shapes) {
+        // Named references, not a structured binding: the lambdas below capture them.
+        const std::size_t length = shape.first;
+        const std::string& lineBreak = shape.second;
         std::string lines;
         for (std::size_t at = 0; at < encoded.size(); at += length)
             lines += encoded.substr(at, length) + lineBreak;
