@@ -50,6 +50,11 @@ private:
 
     class TLines;
 
+    // Encodes in[0, length) (a short group only at its end) into out in lines, going on from the
+    // lines' column, and returns the end of what it wrote.
+    char* EncodeInLines(const unsigned char* in, std::size_t length, char* out, TLines& lines,
+                        const ThreeToFourKernels::TKernel& kernel) const;
+
     TBase64Form m_form;
 };
 
