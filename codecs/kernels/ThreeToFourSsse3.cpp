@@ -100,8 +100,6 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
     return EncodeWith(in, length, alphabet, write);
 }
 
-constexpr TBreakTables<16> kBreakTables;
-
 // The 16 characters with the line break at place: those before it, the break, then the others
 // moved up by the break's width (the last of them fall out). Two shuffles by tables.
 struct TPutBreak {
