@@ -119,7 +119,7 @@ std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const
 // The 32 characters with the line break at place: those before it, the break, then the others
 // moved up by the break's width (the last of them fall out), by tables.
 struct TPutBreak {
-    __m256i breakChars; // the break's characters at the front of each 128-bit lane
+    __m256i breakChars; // the break's characters over and over, the first at even places
     std::size_t width;
 
     __m256i operator()(__m256i chars, std::size_t place) const {
@@ -131,9 +131,9 @@ struct TPutBreak {
         const __m256i lowLaneUp = _mm256_permute2x128_si256(chars, chars, 0x08);
         const __m256i moved =
             width == 2 ? _mm256_alignr_epi8(chars, lowLaneUp, 14) : _mm256_alignr_epi8(chars, lowLaneUp, 15);
-        const __m256i kept =
-            _mm256_or_si256(_mm256_and_si256(chars, row(tables.before)), _mm256_and_si256(moved, row(tables.after)));
-        return _mm256_or_si256(kept, _mm256_shuffle_epi8(breakChars, row(tables.breakIndex)));
+        // The break's place is even, so breakChars has its characters there already.
+        const __m256i kept = _mm256_blendv_epi8(moved, chars, row(tables.before));
+        return _mm256_blendv_epi8(kept, breakChars, row(tables.onBreak));
     }
 };
 
@@ -141,10 +141,9 @@ TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out
                           TLineShape shape, std::size_t column) {
     if (length < 32 || !TakesLines<32>(shape, column))
         return {0, 0, column};
-    const char second = shape.lineBreak.size() == 2 ? shape.lineBreak[1] : 0;
-    const TPutBreak putBreak{_mm256_broadcastsi128_si256(
-                                 _mm_setr_epi8(shape.lineBreak[0], second, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)),
-                             shape.lineBreak.size()};
+    const auto first = static_cast<unsigned char>(shape.lineBreak[0]);
+    const auto second = static_cast<unsigned char>(shape.lineBreak.size() == 2 ? shape.lineBreak[1] : first);
+    const TPutBreak putBreak{_mm256_set1_epi16(static_cast<short>(second << 8 | first)), shape.lineBreak.size()};
     TLineWriter<32, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
     const std::size_t done = EncodeWith(in, length, alphabet, write);
     return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};

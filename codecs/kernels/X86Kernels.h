@@ -34,14 +34,14 @@ template <std::size_t Step> struct TBreakTables {
     alignas(64) char shuffle[2][kPlaces][Step];
     // For two-register permutes: the same, with Step + k on the break's k-th character.
     alignas(64) char permute[2][kPlaces][Step];
-    // -1 on the bytes before the break, 0 elsewhere; -1 on the bytes after it, 0 elsewhere.
+    // -1 on the bytes before the break, 0 elsewhere; -1 on the break, 0 elsewhere.
     alignas(64) char before[2][kPlaces][Step];
-    alignas(64) char after[2][kPlaces][Step];
+    alignas(64) char onBreak[2][kPlaces][Step];
     // k on the break's k-th character, -1 elsewhere: a shuffle of the break's characters by it
     // gives the break in its place and 0 around it.
     alignas(64) char breakIndex[2][kPlaces][Step];
 
-    constexpr TBreakTables() : shuffle(), permute(), before(), after(), breakIndex() {
+    constexpr TBreakTables() : shuffle(), permute(), before(), onBreak(), breakIndex() {
         for (std::size_t width = 1; width <= 2; ++width)
             for (std::size_t place = 0; place < Step; place += 4)
                 for (std::size_t i = 0; i < Step; ++i) {
@@ -50,7 +50,7 @@ template <std::size_t Step> struct TBreakTables {
                     shuffle[width - 1][place / 4][i] = static_cast<char>(isBreak ? -1 : static_cast<int>(from));
                     permute[width - 1][place / 4][i] = static_cast<char>(isBreak ? Step + i - place : from);
                     before[width - 1][place / 4][i] = static_cast<char>(i < place ? -1 : 0);
-                    after[width - 1][place / 4][i] = static_cast<char>(i >= place + width ? -1 : 0);
+                    onBreak[width - 1][place / 4][i] = static_cast<char>(isBreak ? -1 : 0);
                     breakIndex[width - 1][place / 4][i] = static_cast<char>(isBreak ? static_cast<int>(i - place) : -1);
                 }
     }
