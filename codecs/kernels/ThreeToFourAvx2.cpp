@@ -94,8 +94,9 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const LookU
 
 struct TStore {
     void operator()(char* at, __m256i chars) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), chars); }
-    // The last two characters, the first in the low byte.
-    std::uint16_t LastTwo(__m256i chars) const { return static_cast<std::uint16_t>(_mm256_extract_epi16(chars, 15)); }
+    void Last16(char* at, __m256i chars) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_extracti128_si256(chars, 1));
+    }
 };
 
 // Needs length >= 32.

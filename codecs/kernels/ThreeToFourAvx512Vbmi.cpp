@@ -83,9 +83,8 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const char*
 
 struct TStore {
     void operator()(char* at, __m512i chars) const { _mm512_storeu_si512(at, chars); }
-    // The last two characters, the first in the low byte.
-    std::uint16_t LastTwo(__m512i chars) const {
-        return static_cast<std::uint16_t>(_mm_extract_epi16(_mm512_extracti32x4_epi32(chars, 3), 7));
+    void Last16(char* at, __m512i chars) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm512_extracti32x4_epi32(chars, 3));
     }
 };
 

@@ -79,8 +79,7 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const LookU
 
 struct TStore {
     void operator()(char* at, __m128i chars) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chars); }
-    // The last two characters, the first in the low byte.
-    std::uint16_t LastTwo(__m128i chars) const { return static_cast<std::uint16_t>(_mm_extract_epi16(chars, 7)); }
+    void Last16(char* at, __m128i chars) const { (*this)(at, chars); }
 };
 
 template <class Write>

@@ -73,12 +73,8 @@ public:
             return;
         }
         // The step with the break in it, and then the characters it pushed out of the register.
+        m_store.Last16(m_out + m_breakWidth + Step - 16, chars);
         m_store(m_out, m_putBreak(chars, m_untilBreak));
-        const std::uint16_t lastTwo = m_store.LastTwo(chars);
-        if (m_breakWidth == 2)
-            std::memcpy(m_out + Step, &lastTwo, 2);
-        else
-            m_out[Step] = static_cast<char>(lastTwo >> 8);
         m_out += Step + m_breakWidth;
         m_untilBreak += m_lineChars - Step;
     }
