@@ -72,7 +72,8 @@ public:
             m_untilBreak -= Step;
             return;
         }
-        // The step with the break in it, and then the characters it pushed out of the register.
+        // The step's last 16 characters where the break moves them, since the break pushes the last
+        // of them out of the register; then the step with the break in it, over all but those.
         m_store.Last16(m_out + m_breakWidth + Step - 16, chars);
         m_store(m_out, m_putBreak(chars, m_untilBreak));
         m_out += Step + m_breakWidth;
