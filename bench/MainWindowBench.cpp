@@ -197,7 +197,8 @@ void benchBigText(TForm1& form, std::size_t size, const QTemporaryDir& folder) {
     const QString path = folder.filePath(QStringLiteral("mail-lines.b64"));
     std::size_t fileSize = 0;
     {
-        const std::string encoded = TIdEncoderBase64(nullptr, {.lineChars = 76}).EncodeText(makeWords((size + 77) / 78 * 57));
+        const std::string encoded =
+            TIdEncoderBase64(nullptr, {.lineChars = 76}).EncodeText(makeWords((size + 77) / 78 * 57));
         std::ofstream(path.toStdString(), std::ios::binary)
             .write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
         fileSize = encoded.size();
