@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
