@@ -110,10 +110,7 @@ std::size_t EncodeWith(const unsigned char* in, std::size_t length, const char* 
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     if (length < 32)
         return 0;
-    auto write = [&out](__m256i chars) {
-        TStore()(out, chars);
-        out += 32;
-    };
+    TPlainWriter<32, TStore> write{out};
     return EncodeWith(in, length, alphabet, write);
 }
 
@@ -145,9 +142,8 @@ TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out
     const auto first = static_cast<unsigned char>(shape.lineBreak[0]);
     const auto second = static_cast<unsigned char>(shape.lineBreak.size() == 2 ? shape.lineBreak[1] : first);
     const TPutBreak putBreak{_mm256_set1_epi16(static_cast<short>(second << 8 | first)), shape.lineBreak.size()};
-    TLineWriter<32, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
-    const std::size_t done = EncodeWith(in, length, alphabet, write);
-    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
+    return EncodeInLines<32, TStore>(out, shape, column, putBreak,
+                                     [&](auto& write) { return EncodeWith(in, length, alphabet, write); });
 }
 
 // The shift of each plain character: its high nibble's, but the exception character's, which

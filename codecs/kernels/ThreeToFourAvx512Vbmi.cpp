@@ -89,10 +89,7 @@ struct TStore {
 };
 
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
-    auto write = [&out](__m512i chars) {
-        TStore()(out, chars);
-        out += 64;
-    };
+    TPlainWriter<64, TStore> write{out};
     return EncodeSteps(in, length, alphabet, write);
 }
 
@@ -116,9 +113,8 @@ TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out
     const TPutBreak putBreak{
         _mm512_castsi128_si512(_mm_setr_epi8(shape.lineBreak[0], second, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)),
         shape.lineBreak.size()};
-    TLineWriter<64, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
-    const std::size_t done = EncodeSteps(in, length, alphabet, write);
-    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
+    return EncodeInLines<64, TStore>(out, shape, column, putBreak,
+                                     [&](auto& write) { return EncodeSteps(in, length, alphabet, write); });
 }
 
 TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,

@@ -92,10 +92,7 @@ std::size_t EncodeWith(const unsigned char* in, std::size_t length, const char* 
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     if (length < 16)
         return 0;
-    auto write = [&out](__m128i chars) {
-        TStore()(out, chars);
-        out += 16;
-    };
+    TPlainWriter<16, TStore> write{out};
     return EncodeWith(in, length, alphabet, write);
 }
 
@@ -120,9 +117,8 @@ TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out
     const TPutBreak putBreak{
         _mm_setr_epi8(shape.lineBreak[0], wide ? shape.lineBreak[1] : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
         shape.lineBreak.size()};
-    TLineWriter<16, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
-    const std::size_t done = EncodeWith(in, length, alphabet, write);
-    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
+    return EncodeInLines<16, TStore>(out, shape, column, putBreak,
+                                     [&](auto& write) { return EncodeWith(in, length, alphabet, write); });
 }
 
 // The shift of each plain character: its high nibble's, but the exception character's, which

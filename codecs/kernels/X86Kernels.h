@@ -91,6 +91,26 @@ private:
     PutBreak m_putBreak;
 };
 
+// Where an encoding kernel's steps go in one line: straight on, Step characters a step.
+template <std::size_t Step, class Store> struct TPlainWriter {
+    char* out;
+
+    template <class Vector> void operator()(Vector chars) {
+        Store()(out, chars);
+        out += Step;
+    }
+};
+
+// A kernel's encodeLines over its steps: encode(write) runs them, handing each to write, and
+// returns the bytes it consumed.
+template <std::size_t Step, class Store, class PutBreak, class Encode>
+TLinesEncoded EncodeInLines(char* out, const TLineShape& shape, std::size_t column, const PutBreak& putBreak,
+                            const Encode& encode) {
+    TLineWriter<Step, Store, PutBreak> write(out, shape, column, Store(), putBreak);
+    const std::size_t done = encode(write);
+    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
+}
+
 // Where a character that is not plain stopped a decoding kernel, plainChars characters into the
 // block at in + read, whose decoded bytes are in `bytes` (with a byte at least after the last whole
 // group's): puts the bytes of the whole groups before that character at out and moves read and out
