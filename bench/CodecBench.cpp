@@ -166,13 +166,14 @@ void KernelDecode(benchmark::State& state, const ThreeToFourKernels::TKernel* ke
 
 // Base64's EncodeText and DecodeText on a text in the cache, to set beside the kernel alone. Each
 // call is timed on its own: pausing the timer around DecodeText's copy would cost more than the call.
-void CachedEncodeText(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel) {
+void CachedEncodeText(benchmark::State& state, const ThreeToFourKernels::TKernel* kernel,
+                      std::unique_ptr<TIdEncoder> (*makeEncoder)()) {
     const ThreeToFourKernels::TKernelOverride route(*kernel);
-    TIdEncoderMIME encoder(nullptr);
+    const std::unique_ptr<TIdEncoder> encoder = makeEncoder();
     std::string held; // the result before, freed only when the new one replaces it, as callers do
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        held = encoder.EncodeText(TextOf(kCachedSize));
+        held = encoder->EncodeText(TextOf(kCachedSize));
         benchmark::DoNotOptimize(held.data());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -210,7 +211,12 @@ void RegisterKernelRows() {
 void RegisterCachedRows() {
     for (const ThreeToFourKernels::TKernel* kernel : ThreeToFourKernels::SupportedKernels()) {
         const std::string name = "Base64/" + std::string(kernel->name) + "/256K";
-        benchmark::RegisterBenchmark(("EncodeText/" + name).c_str(), CachedEncodeText, kernel)
+        benchmark::RegisterBenchmark(("EncodeText/" + name).c_str(), CachedEncodeText, kernel,
+                                     MakeEncoder<TIdEncoderMIME>)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("EncodeText/Base64Lines76/" + std::string(kernel->name) + "/256K").c_str(),
+                                     CachedEncodeText, kernel, MakeMailLinesEncoder)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("DecodeText/" + name).c_str(), CachedDecodeText, kernel)

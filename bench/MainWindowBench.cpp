@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // How the real main window copes with big texts: Process with each method, from pressing the
 // button until the lower field shows the result, and loading, typing, moving, selecting, copying
-// and pasting in the upper field, for one unbroken line, for 76-column lines and for words. Runs
+// and pasting in the upper field, for one unbroken line, for 76-column lines and for words; and big
+// texts as a user meets them: opening a file of Base64 in mail lines (as dropping it on the window
+// does), decoding it and encoding the result again with "1 способ", with the peak memory. Runs
 // offscreen unless QT_QPA_PLATFORM says otherwise.
 //
 //   MainWindowBench [largest size in KiB, 16384 by default] [code page, Windows-1251 by default]
+//
+// Sizes: 64 KiB, 1 MiB, 16 MiB, 256 MiB and 1 GiB, up to the largest; the field's rows stop at
+// 16 MiB, the big texts' rows start there.
 //
 // In UTF-8 the plain texts are Cyrillic words of two-byte letters; decoded Base64-like text is
 // mostly bytes that are not UTF-8, each shown as a stand-in. In a double-byte code page (GBK) they
@@ -13,6 +18,7 @@
 #include "ui/services/Application.h"
 
 #include "BenchText.h"
+#include "codecs/methods/IdCoderBase64.h"
 #include "codecs/methods/IdCoderMIME.h"
 #include "codecs/methods/IdCoderQuotedPrintable.h"
 #include "codecs/methods/IdCoderUUE.h"
@@ -22,6 +28,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <malloc.h>
@@ -44,6 +53,19 @@ double residentMiB() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / MiB;
+}
+
+// The most memory resident since the last resetPeak(), in MiB.
+double peakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / KiB;
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double elapsedMs(const QElapsedTimer& timer) {
@@ -167,6 +189,52 @@ void benchField(TForm1& form, std::size_t size, Shape shape) {
     QGuiApplication::clipboard()->clear();
 }
 
+// A file of about `size` bytes of Base64 in lines of 76 and CR LF, as mail carries it, opened as
+// dropping it on the window does; then Process with "1 способ" decoding it and encoding the result
+// again. Each: ms until the lower field is painted, and the peak memory above what the process
+// held before, per byte of the larger field.
+void benchBigText(TForm1& form, std::size_t size, const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("mail-lines.b64"));
+    std::size_t fileSize = 0;
+    {
+        const std::string encoded =
+            TIdEncoderBase64(nullptr, {.lineChars = 76}).EncodeText(makeWords((size + 77) / 78 * 57));
+        std::ofstream(path.toStdString(), std::ios::binary)
+            .write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+        fileSize = encoded.size();
+    }
+    const auto step = [&](const char* name, const std::function<void()>& action, QWidget* shown) {
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        const double before = residentMiB();
+        resetPeak();
+        const double ms = timed(shown, action);
+        const double larger = static_cast<double>(std::max(form.FieldONE->Text().size(), form.FieldTWO->Text().size()));
+        std::printf("%-8s %8s %10.1f %10.0f %9.2f\n", name, sizeName(fileSize).c_str(), ms,
+                    static_cast<double>(fileSize) / MiB / (ms / 1000), (peakResidentMiB() - before) * MiB / larger);
+        std::fflush(stdout);
+    };
+    form.FieldONE->Clear();
+    form.FieldTWO->Clear();
+    step(
+        "open", [&] { form.WMDropFiles({path}); }, form.FieldONE);
+    if (form.FieldONE->Text().size() != fileSize) {
+        std::fprintf(stderr, "the window opened %zu bytes of %zu\n", form.FieldONE->Text().size(), fileSize);
+        std::exit(1);
+    }
+    QTest::mouseClick(form.RadioButton5, Qt::LeftButton);
+    step(
+        "decode", [&] { QTest::mouseClick(form.But, Qt::LeftButton); }, form.FieldTWO);
+    form.FieldONE->SetText(form.FieldTWO->Text());
+    form.FieldTWO->Clear();
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+    step(
+        "encode", [&] { QTest::mouseClick(form.But, Qt::LeftButton); }, form.FieldTWO);
+    form.FieldONE->Clear();
+    form.FieldTWO->Clear();
+    QFile::remove(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +255,10 @@ int main(int argc, char** argv) {
     for (const std::size_t size : {64 * KiB, 1 * MiB, 16 * MiB})
         if (size <= largest)
             sizes.push_back(size);
+    std::vector<std::size_t> bigSizes;
+    for (const std::size_t size : {16 * MiB, 256 * MiB, 1024 * MiB})
+        if (size <= largest)
+            bigSizes.push_back(size);
 
     std::printf("Process: ms from the click until the lower field is painted; the codec alone; RSS growth MiB.\n");
     std::printf("%6s %8s %10s %10s %10s %10s %9s\n", "method", "text", "total ms", "codec ms", "in bytes", "out bytes",
@@ -201,5 +273,12 @@ int main(int argc, char** argv) {
         for (const std::size_t size : sizes)
             benchField(form, size, shape);
     std::printf("(* after the whole sequence, with the undo step and the clipboard)\n");
+
+    std::printf("\nBig texts: a file of Base64 in mail lines opened, decoded and encoded again with \"1 способ\";\n"
+                "ms until painted, MiB/s of the file, peak memory per byte of the larger field.\n");
+    std::printf("%-8s %8s %10s %10s %9s\n", "step", "file", "ms", "MiB/s", "peak/N");
+    const QTemporaryDir folder;
+    for (const std::size_t size : bigSizes)
+        benchBigText(form, size, folder);
     return 0;
 }

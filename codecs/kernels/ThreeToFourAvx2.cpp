@@ -62,12 +62,10 @@ struct TRuns {
     }
 };
 
-template <class LookUp>
-std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
-    const auto step = [&](__m256i window) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lookUp(SplitIntoSextets(window)));
-        out += 32;
-    };
+// Encodes with steps of 32 characters, each handed to write.
+template <class LookUp, class Write>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const LookUp& lookUp, Write& write) {
+    const auto step = [&](__m256i window) { write(lookUp(SplitIntoSextets(window))); };
     // A step consumes 24 bytes from one 32-byte load that starts 4 bytes before them and so reads 4
     // bytes beyond them. The first step loads in[0, 32) and moves it up by 4 bytes instead; the
     // last, with 24 to 27 bytes left, loads the 32 that end with its own and moves them down.
@@ -94,12 +92,62 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, 
     return done;
 }
 
+struct TStore {
+    void operator()(char* at, __m256i chars) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), chars); }
+    void Last16(char* at, __m256i chars) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_extracti128_si256(chars, 1));
+    }
+};
+
+// Needs length >= 32.
+template <class Write>
+std::size_t EncodeWith(const unsigned char* in, std::size_t length, const char* alphabet, Write& write) {
+    if (const TRunOffsets runs(alphabet); runs.fit)
+        return EncodeSteps(in, length, TRuns{_mm256_broadcastsi128_si256(runs.offsets)}, write);
+    return EncodeSteps(in, length, TQuarters(alphabet), write);
+}
+
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     if (length < 32)
         return 0;
-    if (const TRunOffsets runs(alphabet); runs.fit)
-        return EncodeSteps(in, length, out, TRuns{_mm256_broadcastsi128_si256(runs.offsets)});
-    return EncodeSteps(in, length, out, TQuarters(alphabet));
+    auto write = [&out](__m256i chars) {
+        TStore()(out, chars);
+        out += 32;
+    };
+    return EncodeWith(in, length, alphabet, write);
+}
+
+// The 32 characters with the line break at place: those before it, the break, then the others
+// moved up by the break's width (the last of them fall out), by tables.
+struct TPutBreak {
+    __m256i breakChars; // the break's characters over and over, the first at even places
+    std::size_t width;
+
+    __m256i operator()(__m256i chars, std::size_t place) const {
+        static constexpr TBreakTables<32> tables;
+        const auto row = [&](const char(&table)[2][8][32]) {
+            return _mm256_load_si256(reinterpret_cast<const __m256i*>(table[width - 1][place / 4]));
+        };
+        // Moved up across the two 128-bit lanes: the low lane's last bytes go to the high lane.
+        const __m256i lowLaneUp = _mm256_permute2x128_si256(chars, chars, 0x08);
+        const __m256i moved =
+            width == 2 ? _mm256_alignr_epi8(chars, lowLaneUp, 14) : _mm256_alignr_epi8(chars, lowLaneUp, 15);
+        // The break's place is even, so breakChars has its characters there already.
+        const __m256i kept = _mm256_blendv_epi8(moved, chars, row(tables.before));
+        return _mm256_blendv_epi8(kept, breakChars, row(tables.onBreak));
+    }
+};
+
+TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out, const char* alphabet,
+                          TLineShape shape, std::size_t column) {
+    if (length < 32 || !TakesLines<32>(shape, column))
+        return {0, 0, column};
+    const auto first = static_cast<unsigned char>(shape.lineBreak[0]);
+    const auto second = static_cast<unsigned char>(shape.lineBreak.size() == 2 ? shape.lineBreak[1] : first);
+    const TPutBreak putBreak{_mm256_set1_epi16(static_cast<short>(second << 8 | first)), shape.lineBreak.size()};
+    TLineWriter<32, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
+    const std::size_t done = EncodeWith(in, length, alphabet, write);
+    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
 }
 
 // The shift of each plain character: its high nibble's, but the exception character's, which
@@ -285,7 +333,7 @@ TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TD
 } // namespace
 
 const TKernel& Avx2Kernel() {
-    static constexpr TKernel kernel{"avx2", KernelFamily::Avx2, Encode, Decode};
+    static constexpr TKernel kernel{"avx2", KernelFamily::Avx2, Encode, EncodeLines, Decode};
     return kernel;
 }
 

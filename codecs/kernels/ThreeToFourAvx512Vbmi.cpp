@@ -63,20 +63,62 @@ __m512i EncodeStep(__m512i bytes, __m512i spread, __m512i table) {
     return _mm512_permutexvar_epi8(values, table); // uses the low 6 bits only
 }
 
-std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+// Encodes with steps of 64 characters, each handed to write.
+template <class Write>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const char* alphabet, Write& write) {
     const __m512i spread = _mm512_load_si512(kPermutes.spread);
     const __m512i table = _mm512_loadu_si512(alphabet);
     std::size_t done = 0;
     // Whole 64-byte loads, of which a step uses the first 48, while they stay inside in[0, length).
-    for (; length - done >= 64; done += 48, out += 64)
-        _mm512_storeu_si512(out, EncodeStep(_mm512_loadu_si512(in + done), spread, table));
+    for (; length - done >= 64; done += 48)
+        write(EncodeStep(_mm512_loadu_si512(in + done), spread, table));
     // The last 48 to 63 bytes: a masked load reads exactly the 48 the step consumes. Masked loads
     // run at a fraction of the speed of whole ones, so only this step has one.
     if (length - done >= 48) {
-        _mm512_storeu_si512(out, EncodeStep(_mm512_maskz_loadu_epi8(kLow48, in + done), spread, table));
+        write(EncodeStep(_mm512_maskz_loadu_epi8(kLow48, in + done), spread, table));
         done += 48;
     }
     return done;
+}
+
+struct TStore {
+    void operator()(char* at, __m512i chars) const { _mm512_storeu_si512(at, chars); }
+    void Last16(char* at, __m512i chars) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm512_extracti32x4_epi32(chars, 3));
+    }
+};
+
+std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
+    auto write = [&out](__m512i chars) {
+        TStore()(out, chars);
+        out += 64;
+    };
+    return EncodeSteps(in, length, alphabet, write);
+}
+
+// The 64 characters with the line break at place: those before it, the break, then the others
+// moved up by the break's width (the last of them fall out). One two-register permute by a table.
+struct TPutBreak {
+    __m512i breakChars; // the break's characters at the front
+    std::size_t width;
+
+    __m512i operator()(__m512i chars, std::size_t place) const {
+        static constexpr TBreakTables<64> tables;
+        return _mm512_permutex2var_epi8(chars, _mm512_load_si512(tables.permute[width - 1][place / 4]), breakChars);
+    }
+};
+
+TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out, const char* alphabet,
+                          TLineShape shape, std::size_t column) {
+    if (!TakesLines<64>(shape, column))
+        return {0, 0, column};
+    const char second = shape.lineBreak.size() == 2 ? shape.lineBreak[1] : 0;
+    const TPutBreak putBreak{
+        _mm512_castsi128_si512(_mm_setr_epi8(shape.lineBreak[0], second, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)),
+        shape.lineBreak.size()};
+    TLineWriter<64, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
+    const std::size_t done = EncodeSteps(in, length, alphabet, write);
+    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
 }
 
 TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TDecodeLookups& lookups,
@@ -174,7 +216,7 @@ TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TD
 } // namespace
 
 const TKernel& Avx512VbmiKernel() {
-    static constexpr TKernel kernel{"avx512vbmi", KernelFamily::Avx512, Encode, Decode};
+    static constexpr TKernel kernel{"avx512vbmi", KernelFamily::Avx512, Encode, EncodeLines, Decode};
     return kernel;
 }
 

@@ -8,6 +8,9 @@ namespace {
 std::size_t EncodeNothing(const unsigned char*, std::size_t, char*, const char*) {
     return 0;
 }
+TLinesEncoded EncodeNoLines(const unsigned char*, std::size_t, char*, const char*, TLineShape, std::size_t column) {
+    return {0, 0, column};
+}
 TDecoded DecodeNothing(const char*, std::size_t, unsigned char*, const TDecodeLookups&, bool) {
     return {0, 0};
 }
@@ -96,7 +99,7 @@ TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, cha
 }
 
 const TKernel& ScalarKernel() {
-    static constexpr TKernel kernel{"scalar", KernelFamily::Scalar, EncodeNothing, DecodeNothing};
+    static constexpr TKernel kernel{"scalar", KernelFamily::Scalar, EncodeNothing, EncodeNoLines, DecodeNothing};
     return kernel;
 }
 

@@ -61,6 +61,20 @@ struct TDecodeLookups {
     bool exceptionSlotFree;
 };
 
+// Lines of an encoded text: lineChars characters each, joined by lineBreak.
+struct TLineShape {
+    std::size_t lineChars;
+    std::string_view lineBreak;
+};
+
+// How far a kernel's encoding in lines got: bytes read from in, characters (breaks included)
+// written to out, and the characters then on the last line.
+struct TLinesEncoded {
+    std::size_t read;
+    std::size_t written;
+    std::size_t column;
+};
+
 // table: the decode table of TIdDecoder4to3 (entries for codes 1 to 127).
 TDecodeLookups MakeDecodeLookups(const std::array<std::uint8_t, 127>& table, char fillChar);
 
@@ -72,6 +86,15 @@ struct TKernel {
     // bytes it consumed (a multiple of 3, maybe 0); writes 4 characters per group to out and
     // nothing beyond them. Reads nothing outside in[0, length). alphabet: the 64 characters.
     std::size_t (*encode)(const unsigned char* in, std::size_t length, char* out, const char* alphabet);
+
+    // Encodes as encode does, in lines of that shape, as the going on of a line that already holds
+    // column characters (0 to shape.lineChars): a line break goes before every character that starts
+    // a new line, so never after the last character written. Writes nothing beyond what it returns
+    // as written. Takes lines of a multiple of 4 characters, at least one step of the kernel wide,
+    // with a break of 1 or 2 characters, from a column that is a multiple of 4; for any other shape
+    // it does nothing (returns {0, 0, column}), and the scalar code writes the lines.
+    TLinesEncoded (*encodeLines)(const unsigned char* in, std::size_t length, char* out, const char* alphabet,
+                                 TLineShape shape, std::size_t column);
 
     // Decodes whole blocks of plain characters from the front of in[0, length), and of the first
     // block that holds anything else the whole groups before that character, and stops there; or

@@ -54,12 +54,10 @@ struct TRuns {
     }
 };
 
-template <class LookUp>
-std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, const LookUp& lookUp) {
-    const auto step = [&](__m128i bytes) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lookUp(SplitIntoSextets(bytes)));
-        out += 16;
-    };
+// Encodes with steps of 16 characters, each handed to write.
+template <class LookUp, class Write>
+std::size_t EncodeSteps(const unsigned char* in, std::size_t length, const LookUp& lookUp, Write& write) {
+    const auto step = [&](__m128i bytes) { write(lookUp(SplitIntoSextets(bytes))); };
     std::size_t done = 0;
     // A step reads 16 bytes and consumes 12, so it needs 4 bytes of data beyond its own. Four steps
     // to a turn of the loop keep its counting from costing as much as the work.
@@ -79,12 +77,52 @@ std::size_t EncodeSteps(const unsigned char* in, std::size_t length, char* out, 
     return done;
 }
 
+struct TStore {
+    void operator()(char* at, __m128i chars) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chars); }
+    void Last16(char* at, __m128i chars) const { (*this)(at, chars); }
+};
+
+template <class Write>
+std::size_t EncodeWith(const unsigned char* in, std::size_t length, const char* alphabet, Write& write) {
+    if (const TRunOffsets runs(alphabet); runs.fit)
+        return EncodeSteps(in, length, TRuns{runs.offsets}, write);
+    return EncodeSteps(in, length, TQuarters(alphabet), write);
+}
+
 std::size_t Encode(const unsigned char* in, std::size_t length, char* out, const char* alphabet) {
     if (length < 16)
         return 0;
-    if (const TRunOffsets runs(alphabet); runs.fit)
-        return EncodeSteps(in, length, out, TRuns{runs.offsets});
-    return EncodeSteps(in, length, out, TQuarters(alphabet));
+    auto write = [&out](__m128i chars) {
+        TStore()(out, chars);
+        out += 16;
+    };
+    return EncodeWith(in, length, alphabet, write);
+}
+
+// The 16 characters with the line break at place: those before it, the break, then the others
+// moved up by the break's width (the last of them fall out). Two shuffles by tables.
+struct TPutBreak {
+    __m128i breakChars; // the break's characters at the front
+    std::size_t width;
+
+    __m128i operator()(__m128i chars, std::size_t place) const {
+        static constexpr TBreakTables<16> tables;
+        return _mm_or_si128(_mm_shuffle_epi8(chars, Load(tables.shuffle[width - 1][place / 4])),
+                            _mm_shuffle_epi8(breakChars, Load(tables.breakIndex[width - 1][place / 4])));
+    }
+};
+
+TLinesEncoded EncodeLines(const unsigned char* in, std::size_t length, char* out, const char* alphabet,
+                          TLineShape shape, std::size_t column) {
+    if (length < 16 || !TakesLines<16>(shape, column))
+        return {0, 0, column};
+    const bool wide = shape.lineBreak.size() == 2;
+    const TPutBreak putBreak{
+        _mm_setr_epi8(shape.lineBreak[0], wide ? shape.lineBreak[1] : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+        shape.lineBreak.size()};
+    TLineWriter<16, TStore, TPutBreak> write(out, shape, column, TStore(), putBreak);
+    const std::size_t done = EncodeWith(in, length, alphabet, write);
+    return {done, static_cast<std::size_t>(write.Out() - out), write.Column()};
 }
 
 // The shift of each plain character: its high nibble's, but the exception character's, which
@@ -233,7 +271,7 @@ TDecoded Decode(const char* in, std::size_t length, unsigned char* out, const TD
 } // namespace
 
 const TKernel& Ssse3Kernel() {
-    static constexpr TKernel kernel{"ssse3", KernelFamily::Ssse3, Encode, Decode};
+    static constexpr TKernel kernel{"ssse3", KernelFamily::Ssse3, Encode, EncodeLines, Decode};
     return kernel;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // One kernel per instruction set, each in its own source file built with only its own -m flags.
@@ -14,6 +15,82 @@ namespace ThreeToFourKernels {
 const TKernel& Ssse3Kernel();
 const TKernel& Avx2Kernel();
 const TKernel& Avx512VbmiKernel();
+
+// Whether a kernel whose steps write Step characters takes lines of that shape from that column
+// (see TKernel::encodeLines): then every step holds one line break at most, at a multiple of 4 that
+// leaves room for the whole break inside the step.
+template <std::size_t Step> bool TakesLines(const TLineShape& shape, std::size_t column) {
+    return shape.lineChars >= Step && shape.lineChars % 4 == 0 && column % 4 == 0 && column <= shape.lineChars &&
+           (shape.lineBreak.size() == 1 || shape.lineBreak.size() == 2);
+}
+
+// Byte tables for putting a line break of 1 or 2 characters into a step of Step characters, at each
+// place a break can take in it (a multiple of 4), built at compile time; each is indexed
+// [width - 1][place / 4]. Not every kernel uses every table.
+template <std::size_t Step> struct TBreakTables {
+    static constexpr std::size_t kPlaces = Step / 4;
+    // For byte shuffles: the index of the step's character that each byte takes (i before the break,
+    // i - width after it), -1 (read as 0) on the break.
+    alignas(64) char shuffle[2][kPlaces][Step];
+    // For two-register permutes: the same, with Step + k on the break's k-th character.
+    alignas(64) char permute[2][kPlaces][Step];
+    // -1 on the bytes before the break, 0 elsewhere; -1 on the break, 0 elsewhere.
+    alignas(64) char before[2][kPlaces][Step];
+    alignas(64) char onBreak[2][kPlaces][Step];
+    // k on the break's k-th character, -1 elsewhere: a shuffle of the break's characters by it
+    // gives the break in its place and 0 around it.
+    alignas(64) char breakIndex[2][kPlaces][Step];
+
+    constexpr TBreakTables() : shuffle(), permute(), before(), onBreak(), breakIndex() {
+        for (std::size_t width = 1; width <= 2; ++width)
+            for (std::size_t place = 0; place < Step; place += 4)
+                for (std::size_t i = 0; i < Step; ++i) {
+                    const bool isBreak = i >= place && i < place + width;
+                    const std::size_t from = i < place ? i : i - width;
+                    shuffle[width - 1][place / 4][i] = static_cast<char>(isBreak ? -1 : static_cast<int>(from));
+                    permute[width - 1][place / 4][i] = static_cast<char>(isBreak ? Step + i - place : from);
+                    before[width - 1][place / 4][i] = static_cast<char>(i < place ? -1 : 0);
+                    onBreak[width - 1][place / 4][i] = static_cast<char>(isBreak ? -1 : 0);
+                    breakIndex[width - 1][place / 4][i] = static_cast<char>(isBreak ? static_cast<int>(i - place) : -1);
+                }
+    }
+};
+
+// Where an encoding kernel's steps go when it writes lines: each step's Step characters straight to
+// their place, with the line break put in among them (by putBreak(chars, place), which the kernel
+// does in its registers) when one falls inside the step. No second pass over the text.
+template <std::size_t Step, class Store, class PutBreak> class TLineWriter {
+public:
+    TLineWriter(char* out, const TLineShape& shape, std::size_t column, Store store, PutBreak putBreak)
+        : m_out(out), m_untilBreak(shape.lineChars - column), m_lineChars(shape.lineChars),
+          m_breakWidth(shape.lineBreak.size()), m_store(store), m_putBreak(putBreak) {}
+
+    template <class Vector> void operator()(Vector chars) {
+        if (m_untilBreak >= Step) {
+            m_store(m_out, chars);
+            m_out += Step;
+            m_untilBreak -= Step;
+            return;
+        }
+        // The step's last 16 characters where the break moves them, since the break pushes the last
+        // of them out of the register; then the step with the break in it, over all but those.
+        m_store.Last16(m_out + m_breakWidth + Step - 16, chars);
+        m_store(m_out, m_putBreak(chars, m_untilBreak));
+        m_out += Step + m_breakWidth;
+        m_untilBreak += m_lineChars - Step;
+    }
+
+    char* Out() const { return m_out; }
+    std::size_t Column() const { return m_lineChars - m_untilBreak; }
+
+private:
+    char* m_out;
+    std::size_t m_untilBreak; // characters before the next break
+    std::size_t m_lineChars;
+    std::size_t m_breakWidth;
+    Store m_store;
+    PutBreak m_putBreak;
+};
 
 // Where a character that is not plain stopped a decoding kernel, plainChars characters into the
 // block at in + read, whose decoded bytes are in `bytes` (with a byte at least after the last whole

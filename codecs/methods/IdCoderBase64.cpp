@@ -33,6 +33,7 @@ public:
           m_break(form.lineBreak), m_column(column) {}
 
     std::size_t Column() const { return m_column; }
+    void SetColumn(std::size_t column) { m_column = column; }
 
     // The most characters that count encoded characters take out here, line breaks included.
     std::size_t MostOut(std::size_t count) const { return count + (count / m_lineChars + 1) * m_break.size(); }
@@ -147,27 +148,37 @@ std::size_t TIdEncoderBase64::EncodeTextAfter(std::string_view text, std::size_t
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     char* at = Lengthen(out, total);
     TLines lines(m_form, column);
-    alignas(64) char block[kBlockChars]; // on a line of the cache: no scalar head
-    for (std::size_t done = 0; done < text.size(); done += kBlockBytes) {
-        const std::size_t take = std::min(kBlockBytes, text.size() - done);
-        const std::size_t chars = EncodeBytes(in + done, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
-        at = lines.Spread(block, chars, at);
-    }
+    EncodeInLines(in, text.size(), at, lines, kernel);
     out.resize(total);
     return lines.Column();
+}
+
+char* TIdEncoderBase64::EncodeInLines(const unsigned char* in, std::size_t length, char* out, TLines& lines,
+                                      const TKernel& kernel) const {
+    // The kernel writes the lines straight where they go, as far as it takes them; the rest (a
+    // short tail, or lines it does not take) is encoded into a block and copied out in lines.
+    const ThreeToFourKernels::TLinesEncoded fast = kernel.encodeLines(
+        in, length / 3 * 3, out, CodingTable().data(), {m_form.lineChars, m_form.lineBreak}, lines.Column());
+    out += fast.written;
+    lines.SetColumn(fast.column);
+    alignas(64) char block[kBlockChars]; // on a line of the cache: no scalar head
+    for (std::size_t done = fast.read; done < length; done += kBlockBytes) {
+        const std::size_t take = std::min(kBlockBytes, length - done);
+        const std::size_t chars = EncodeBytes(in + done, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
+        out = lines.Spread(block, chars, out);
+    }
+    return out;
 }
 
 void TIdEncoderBase64::EncodeToStream(TStream& source, std::int32_t count, TStream& dest) {
     CheckWholeGroups(count);
     const TKernel& kernel = ThreeToFourKernels::ActiveKernel();
     TLines lines(m_form, 0);
-    unsigned char copy[kBlockBytes];     // for a source that does not hold its bytes in memory
-    alignas(64) char block[kBlockChars]; // on a line of the cache: no scalar head
+    unsigned char copy[kBlockBytes]; // for a source that does not hold its bytes in memory
     std::string out;
     char* outData = Lengthen(out, lines.MostOut(kBlockChars));
     ForEachSourceBlock(source, count, kBlockBytes, copy, [&](const unsigned char* in, std::size_t take) {
-        const std::size_t chars = EncodeBytes(in, take, block, kernel) - (m_form.padding ? 0 : PadsOf(take));
-        const char* end = lines.Spread(block, chars, outData);
+        const char* end = EncodeInLines(in, take, outData, lines, kernel);
         dest.WriteBuffer(outData, end - outData);
     });
 }

@@ -23,8 +23,10 @@ struct TBase64Form {
     std::string lineBreak = "\r\n"; // between lines, never after the last
 };
 
-// Base64 in any alphabet, with or without padding, in one line or in lines: each character is
-// written once, and lines are copied out of a small encoded block that stays in the cache.
+// Base64 in any alphabet, with or without padding, in one line or in lines. In lines, the SIMD
+// kernels put the breaks in among their steps' characters and write each line once; what they leave
+// (a short tail, a shape they do not take) is copied out in lines from a small encoded block that
+// stays in the cache.
 class TIdEncoderBase64 : public TIdEncoder3to4 {
 public:
     TIdEncoderBase64(TComponent* owner, TBase64Form form);
@@ -49,6 +51,11 @@ private:
     std::size_t TextLengthAfter(std::size_t length, std::size_t column) const;
 
     class TLines;
+
+    // Encodes in[0, length) (a short group only at its end) into out in lines, going on from the
+    // lines' column, and returns the end of what it wrote.
+    char* EncodeInLines(const unsigned char* in, std::size_t length, char* out, TLines& lines,
+                        const ThreeToFourKernels::TKernel& kernel) const;
 
     TBase64Form m_form;
 };

@@ -146,6 +146,81 @@ TEST_P(KernelTest, EncodesWholeGroupsAtEveryOffsetAndLength) {
     }
 }
 
+// chars in lines of width characters joined by lineBreak, going on from a line that holds column
+// characters: a break before each character that starts a line. Leaves column at the last line's.
+std::string ReferenceLines(const std::string& chars, std::size_t width, const std::string& lineBreak,
+                           std::size_t& column) {
+    std::string lines;
+    for (const char c : chars) {
+        if (column == width) {
+            lines += lineBreak;
+            column = 0;
+        }
+        lines += c;
+        ++column;
+    }
+    return lines;
+}
+
+TEST_P(KernelTest, EncodesInLinesOfEveryShapeItTakes) {
+    std::mt19937 random(8);
+    const std::string data = RandomBytes(random, kMaxLength + 8);
+    std::vector<char> out(kMaxLength * 2 + 64);
+    for (const TAlphabet& alphabet : {Alphabets()[0], Alphabets()[3]})
+        for (const std::size_t width : {16u, 20u, 32u, 36u, 60u, 64u, 68u, 76u, 128u, 132u})
+            for (const std::string lineBreak : {"\r\n", "\n"})
+                for (const std::size_t startColumn : {std::size_t{0}, std::size_t{4}, width - 4, width})
+                    for (std::size_t offset = 0; offset < 8; offset += 3)
+                        for (std::size_t length = 0; length <= kMaxLength; ++length) {
+                            std::fill(out.begin(), out.end(), kGuard);
+                            const auto* in = reinterpret_cast<const unsigned char*>(data.data()) + offset;
+                            const auto [read, written, column] = Kernel().encodeLines(
+                                in, length, out.data(), alphabet.chars.data(), {width, lineBreak}, startColumn);
+                            ASSERT_EQ(read % 3, 0u);
+                            ASSERT_LE(read, length);
+                            if (!IsScalar() && width >= 64) {
+                                ASSERT_GE(read + 96, length) << "the kernel must do the bulk of the work";
+                            }
+                            std::size_t expectedColumn = startColumn;
+                            const std::string expected =
+                                ReferenceLines(ReferenceEncode(data.substr(offset, read), alphabet.chars), width,
+                                               lineBreak, expectedColumn);
+                            ASSERT_EQ(std::string(out.data(), written), expected)
+                                << alphabet.name << " width " << width << " column " << startColumn << " offset "
+                                << offset << " length " << length;
+                            ASSERT_EQ(column, expectedColumn);
+                            ASSERT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(written), out.end(),
+                                                    [](char c) { return c == kGuard; }))
+                                << "wrote past its lines";
+                        }
+}
+
+TEST_P(KernelTest, LeavesLinesItDoesNotTakeToTheScalarCode) {
+    const std::string data(300, 'x');
+    std::vector<char> out(600, kGuard);
+    struct Shape {
+        std::size_t width;
+        const char* lineBreak;
+        std::size_t column;
+    };
+    const Shape shapes[] = {
+        {75, "\r\n", 0}, // groups cut by the breaks
+        {8, "\n", 0},    // narrower than any step
+        {76, "\r\n", 2}, // a column inside a group
+        {76, "<br>", 0}, // a break of more than two characters
+        {0, "\n", 0},    // one line
+    };
+    for (const Shape& shape : shapes) {
+        const auto [read, written, column] =
+            Kernel().encodeLines(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(),
+                                 Alphabets()[0].chars.data(), {shape.width, shape.lineBreak}, shape.column);
+        EXPECT_EQ(read, 0u) << shape.width;
+        EXPECT_EQ(written, 0u) << shape.width;
+        EXPECT_EQ(column, shape.column) << shape.width;
+    }
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char c) { return c == kGuard; }));
+}
+
 TEST_P(KernelTest, DecodesPlainBlocksAtEveryOffsetAndLength) {
     std::mt19937 random(2);
     for (const TAlphabet& alphabet : Alphabets()) {
