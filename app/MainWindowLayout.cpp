@@ -7,10 +7,10 @@
 #include "ui/services/Accessibility.h"
 #include "ui/services/Fonts.h"
 
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <QRect>
 #include <QSize>

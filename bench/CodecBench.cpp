@@ -5,13 +5,13 @@
 // (rows ending in /256K), where the kernels differ most: the window's texts and voduvi-cli's blocks
 // are that small. Figures are bytes of the plain text per second, for both directions.
 #include "BenchText.h"
-#include "codecs/IdCoderBase64.h"
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
 #include "codecs/kernels/ThreeToFourKernels.h"
+#include "codecs/methods/IdCoderBase64.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

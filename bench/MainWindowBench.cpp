@@ -18,11 +18,11 @@
 #include "ui/services/Application.h"
 
 #include "BenchText.h"
-#include "codecs/IdCoderBase64.h"
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderBase64.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 #include "core/text/AnsiCodePage.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 // cache: here no row gains or loses by its place. Built by bench/peerbench_cold.sh, for measuring
 // only. Prints the best and median GB/s (10^9 bytes of plain text a second) of every row.
 #include "bench/BenchText.h"
-#include "codecs/IdCoderMIME.h"
 #include "codecs/kernels/ThreeToFourKernels.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <libbase64.h>
 #include <malloc.h>

@@ -3,9 +3,9 @@
 
 #include "cli/DecodedOutput.h"
 #include "cli/Transfer.h"
-#include "codecs/EncodedWords.h"
-#include "codecs/EncodedWordsEncoder.h"
 #include "codecs/IdCoder.h"
+#include "codecs/methods/EncodedWords.h"
+#include "codecs/methods/EncodedWordsEncoder.h"
 #include "codecs/streaming/TextPlace.h"
 
 #include <langinfo.h>

@@ -5,9 +5,9 @@
 #include "core/text/AnsiCodePage.h"
 
 // `decode header` and `encode header`: the input through the encoded words' coders
-// (codecs/EncodedWords.h, codecs/EncodedWordsEncoder.h) to standard output a block at a time, the
-// output held or cut back as decoding's is (TDecodedOutput), so that an error writes nothing. The
-// error raises as ECodecErrorAt, placed in the input.
+// (codecs/methods/EncodedWords.h, codecs/methods/EncodedWordsEncoder.h) to standard output a block
+// at a time, the output held or cut back as decoding's is (TDecodedOutput), so that an error writes
+// nothing. The error raises as ECodecErrorAt, placed in the input.
 
 // The code page of header text: the one --codepage or VODUVI_CODEPAGE names when named is true;
 // else for decoding the locale's character set (LC_ALL, LC_CTYPE, LANG), as other Unix tools write

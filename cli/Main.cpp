@@ -4,7 +4,7 @@
 #include "cli/HeaderTransfer.h"
 #include "cli/Input.h"
 #include "cli/Transfer.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 #include "codecs/kernels/KernelFamily.h"
 #include "codecs/streaming/TextPlace.h"
 #include "core/text/AnsiCodePage.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/Input.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

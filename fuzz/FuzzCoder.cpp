@@ -7,7 +7,7 @@
 // Both ways, the input also passes through the piece coders in blocks whose sizes the input's own
 // bytes choose, and must come out as the whole text's coding (or, decoding, with the same error at
 // the same place).
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 #include "codecs/streaming/PieceDecoder.h"
 #include "codecs/streaming/PieceEncoder.h"
 #include "codecs/streaming/TextPlace.h"

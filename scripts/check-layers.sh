@@ -6,13 +6,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # folder (a git pathspec), the include paths its files may name (a regular expression, matched at
-# the start of the path), whether Qt headers are allowed. "core/[^/]+\.h" is core's top, the runtime.
+# the start of the path), whether Qt headers are allowed. "core/[^/]+\.h" is core's top, the runtime;
+# "codecs/[^/]+\.h" is codecs' top, the coder framework, which the methods stand on.
 rules=(
     ":(glob)platform/core/* core/[^/]+\.h no-qt"
     "platform/core/text core/[^/]+\.h|core/text/ no-qt"
     "platform/core/save core/[^/]+\.h|core/text/|core/save/ no-qt"
-    "codecs core/|codecs/ no-qt"
     "codecs/kernels core/|codecs/kernels/ no-qt"
+    ":(glob)codecs/* core/|codecs/kernels/|codecs/[^/]+\.h no-qt"
+    "codecs/methods core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/ no-qt"
+    "codecs/streaming core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/|codecs/streaming/ no-qt"
+    "codecs/catalogue core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/|codecs/streaming/|codecs/catalogue/ no-qt"
     "cli core/|codecs/|cli/ no-qt"
     "platform/os core/|os/ qt"
     "platform/ui core/|os/|ui/ qt"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "codecs/Base64Variants.h"
+#include "codecs/methods/Base64Variants.h"
 #include "core/text/AnsiCodePage.h"
 #include "ui/controls/Form.h"
 

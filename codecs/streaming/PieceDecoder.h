@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
-#include "codecs/IdCoderBase64.h"
+#include "codecs/methods/IdCoderBase64.h"
 #include "codecs/streaming/PieceCuts.h"
 #include "codecs/streaming/SourceMap.h"
 #include "codecs/streaming/SpillingBuffer.h"

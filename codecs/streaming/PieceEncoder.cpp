@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/streaming/PieceEncoder.h"
 
-#include "codecs/IdCoderUUE.h"
+#include "codecs/methods/IdCoderUUE.h"
 
 #include <cstring>
 #include <utility>

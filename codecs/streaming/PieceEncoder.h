@@ -2,8 +2,8 @@
 #pragma once
 
 #include "codecs/IdCoder.h"
-#include "codecs/IdCoderBase64.h"
-#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderBase64.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
 
 #include <cstddef>
 #include <functional>

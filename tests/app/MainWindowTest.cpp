@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "support/MainWindowFixture.h"
 
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <QAction>
 #include <QMenuBar>

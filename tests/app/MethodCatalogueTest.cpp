@@ -6,9 +6,9 @@
 // voduvi-cli's header method. (tests/cli/CliCatalogueTest.cpp holds voduvi-cli's side.)
 #include "support/MainWindowFixture.h"
 
-#include "codecs/Base64Variants.h"
-#include "codecs/EncodedWords.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
+#include "codecs/methods/Base64Variants.h"
+#include "codecs/methods/EncodedWords.h"
 #include "core/text/AnsiCodePage.h"
 
 #include <QTest>

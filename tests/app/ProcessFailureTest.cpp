@@ -3,7 +3,7 @@
 // the program goes on, with the lower field and the output-ready flag as a decoding error leaves them.
 #include "support/MainWindowFixture.h"
 
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/dialogs/Unit4.h"
 
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderXXE.h"
 #include "support/MainWindowFixture.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/StdCtrls.h"

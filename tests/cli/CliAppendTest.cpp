@@ -3,7 +3,7 @@
 // while it runs: the result is held and appended at the end in one go, so that nothing needs
 // cutting back and nobody else's bytes are touched.
 #include "CliFixture.h"
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

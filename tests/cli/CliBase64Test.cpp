@@ -2,7 +2,7 @@
 // voduvi-cli's forms of Base64: base64url, --no-padding, --wrap, --line-break and --ignore-garbage,
 // beside the usual command-line tools.
 #include "CliFixture.h"
-#include "codecs/IdCoderBase64.h"
+#include "codecs/methods/IdCoderBase64.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // voduvi-cli has every method of the method catalogue and no other: its usage names exactly the
 // catalogue's methods, and each codes through the built program as the catalogue's coders do.
 // (tests/app/MethodCatalogueTest.cpp holds the window's side.)
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 
 #include "CliFixture.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // voduvi-cli when its input fails or changes half-way, and how much memory it takes for big texts.
 #include "CliFixture.h"
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
 
 #include <gtest/gtest.h>
 

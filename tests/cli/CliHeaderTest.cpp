@@ -2,7 +2,7 @@
 // voduvi-cli decode header and encode header: the code page of the output, placed errors that
 // write nothing, misplaced options, the round trip, big inputs cut into blocks anywhere, and
 // endless lines in small memory.
-#include "codecs/EncodedWords.h"
+#include "codecs/methods/EncodedWords.h"
 
 #include "CliFixture.h"
 

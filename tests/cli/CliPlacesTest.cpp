@@ -2,9 +2,9 @@
 // voduvi-cli names the line and column of a decoder's error, counted over the whole input however
 // it is read in pieces, as "voduvi-cli: NAME:LINE:COLUMN: MESSAGE".
 #include "CliFixture.h"
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // voduvi-cli ended by a signal while it decodes into a file written at its end: the file is cut
 // back to what it held, and the exit status is the signal's.
 #include "CliFixture.h"
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Runs the built voduvi-cli on real files and checks its output bytes, messages and exit codes.
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/KernelFamily.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include "CliFixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // Where each decoder's failure is placed: the byte offset in its text and the length of what is
 // wrong there, through every kernel this processor can run, with the bad part alone and behind
 // long valid texts that the kernels take in bulk.
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/ThreeToFourKernels.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // Every fast path of the three-to-four engine against plain reference code and against the scalar
 // path, for the Base64 alphabet and for others (UUE's and XXE's shapes, and one that fits no
 // kernel's shortcuts).
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
 #include "codecs/kernels/ThreeToFourKernels.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Every fast path of quoted-printable encoding and decoding: against plain reference code, against
 // texts whose decoding is known, and against the scalar steps wherever a step's block boundary
 // falls.
-#include "codecs/IdCoderQuotedPrintable.h"
 #include "codecs/kernels/QuotedPrintableKernels.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Wherever a cut rule cuts a text, the two parts must decode to the decoding of the whole: checked
 // for every prefix of texts full of what makes a cut wrong.
 #include "codecs/streaming/PieceCuts.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // position, and random texts with long runs in random blocks, the runs held in a temporary file past
 // a few bytes.
 #include "codecs/streaming/PieceDecoder.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 #include "core/text/AnsiCodePage.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // whole text gives: every short text cut at every place, and long texts in random blocks, for every
 // method.
 #include "codecs/streaming/PieceEncoder.h"
-#include "codecs/MethodCatalogue.h"
+#include "codecs/catalogue/MethodCatalogue.h"
 
 #include <gtest/gtest.h>
 

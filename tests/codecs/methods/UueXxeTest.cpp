@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EveryKernel.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

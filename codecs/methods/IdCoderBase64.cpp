@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/IdCoderBase64.h"
+#include "codecs/methods/IdCoderBase64.h"
 
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "codecs/IdCoderUUE.h"
+#include "codecs/methods/IdCoderUUE.h"
 
 #include <string_view>
 

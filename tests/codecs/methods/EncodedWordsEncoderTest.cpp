@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A header's value as folded B words: short lines, whole characters in every word, the text back
 // through the decoder, the same result from pieces of every size, and line breaks refused.
-#include "codecs/EncodedWordsEncoder.h"
-#include "codecs/EncodedWords.h"
+#include "codecs/methods/EncodedWordsEncoder.h"
 #include "codecs/IdCoder.h"
+#include "codecs/methods/EncodedWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Mail headers' encoded words: real header lines decoded into UTF-8 and Windows-1251, the words
 // that stay as they are, the errors and their places, and the same result piece by piece.
-#include "codecs/EncodedWords.h"
+#include "codecs/methods/EncodedWords.h"
 #include "codecs/IdCoder.h"
 
 #include <gtest/gtest.h>

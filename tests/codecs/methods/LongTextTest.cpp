@@ -2,10 +2,10 @@
 // Texts longer than a 32-bit count: every encoder takes all of them, and the encoders' byte count
 // still limits what it asks for. The long texts are made as they are read and the encoded text is
 // checked as it is written, so no test holds gigabytes.
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

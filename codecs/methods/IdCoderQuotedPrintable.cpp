@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
 
 #include "codecs/kernels/QuotedPrintableKernels.h"
 

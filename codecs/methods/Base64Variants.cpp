@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/Base64Variants.h"
+#include "codecs/methods/Base64Variants.h"
 
-#include "codecs/IdCoderBase64.h"
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderBase64.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <stdexcept>
 

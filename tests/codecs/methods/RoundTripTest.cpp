@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Decoding what an encoder produced gives back every byte, for every method.
 #include "EveryKernel.h"
-#include "codecs/IdCoderMIME.h"
-#include "codecs/IdCoderQuotedPrintable.h"
-#include "codecs/IdCoderUUE.h"
-#include "codecs/IdCoderXXE.h"
+#include "codecs/methods/IdCoderMIME.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderUUE.h"
+#include "codecs/methods/IdCoderXXE.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/EncodedWords.h"
+#include "codecs/methods/EncodedWords.h"
 
-#include "codecs/CharsetRun.h"
-#include "codecs/EncodedWordSyntax.h"
 #include "codecs/IdCoder.h"
+#include "codecs/methods/CharsetRun.h"
+#include "codecs/methods/EncodedWordSyntax.h"
 #include "core/text/NameQuoting.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // Header blocks of our own, decoded header by header, beside Python's email.header (decode_header
 // and make_header) over the same unfolded values. Where the two differ, the case says why ours is
 // the one to keep. Skipped where python3 is missing.
-#include "codecs/EncodedWords.h"
+#include "codecs/methods/EncodedWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EveryKernel.h"
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

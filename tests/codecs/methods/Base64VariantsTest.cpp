@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The Base64 variants of method 1 and the coders under them: the URL-safe alphabet, padding left
 // out or optional, lines of a given width.
-#include "codecs/Base64Variants.h"
+#include "codecs/methods/Base64Variants.h"
 #include "EveryKernel.h"
-#include "codecs/IdCoderBase64.h"
-#include "codecs/IdCoderMIME.h"
+#include "codecs/methods/IdCoderBase64.h"
+#include "codecs/methods/IdCoderMIME.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/CharsetRun.h"
+#include "codecs/methods/CharsetRun.h"
 
 #include "core/text/Utf8.h"
 

@@ -37,7 +37,7 @@ struct TCatalogueMethod {
     std::string_view name; // voduvi-cli's
     // The main window's `MethodCode` for encoding and for decoding with the method, 0 where no
     // radio button selects it. The window reaches base64url through the Base64 variants of code 1
-    // and 11 (codecs/Base64Variants.h) and header decoding through readsEncodedWords.
+    // and 11 (codecs/methods/Base64Variants.h) and header decoding through readsEncodedWords.
     std::int32_t encodeCode = 0;
     std::int32_t decodeCode = 0;
     // The window's decoding decodes a text's mail-header encoded words (B words are Base64, Q words
@@ -47,7 +47,7 @@ struct TCatalogueMethod {
     TDecodingPieces decodePieces = {};
     bool cutsBetweenSingleBytes = false; // the decoding cut only holds on a single-byte code page
     // The coders; nullptr for header, whose encoded words have coders of their own
-    // (codecs/EncodedWords.h, codecs/EncodedWordsEncoder.h).
+    // (codecs/methods/EncodedWords.h, codecs/methods/EncodedWordsEncoder.h).
     MethodCoders (*make)(const TCatalogueMethod& method, const TBase64Choices& choices) = nullptr;
 };
 

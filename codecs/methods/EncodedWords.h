@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
-// Mail headers: every well-formed RFC 2047 encoded word of a text (codecs/EncodedWordSyntax.h)
-// decoded into a code page; everything else stays as it is, byte for byte. Blanks between two
-// encoded words (spaces, TABs, and a fold: a line break and the blanks after it) are dropped, and
-// only there; a word may follow text or another word with nothing between. The bytes of adjacent
-// words of one charset are joined before they become characters, so a character split across two
-// words comes out whole. A word that is not well formed stays literally.
+// Mail headers: every well-formed RFC 2047 encoded word of a text
+// (codecs/methods/EncodedWordSyntax.h) decoded into a code page; everything else stays as it is,
+// byte for byte. Blanks between two encoded words (spaces, TABs, and a fold: a line break and the
+// blanks after it) are dropped, and only there; a word may follow text or another word with nothing
+// between. The bytes of adjacent words of one charset are joined before they become characters, so
+// a character split across two words comes out whole. A word that is not well formed stays
+// literally.
 //
 // Errors raise EIdException placed at the encoded word (its byte offset and length in the text):
 // "Unknown charset X in an encoded word." (X as written, quoted as core/NameQuoting.h quotes

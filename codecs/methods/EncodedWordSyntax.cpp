@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/EncodedWordSyntax.h"
+#include "codecs/methods/EncodedWordSyntax.h"
 
 #include <optional>
 #include <utility>

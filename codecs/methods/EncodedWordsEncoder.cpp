@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/EncodedWordsEncoder.h"
+#include "codecs/methods/EncodedWordsEncoder.h"
 
 #include "codecs/IdCoder.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "codecs/IdCoderUUE.h"
+#include "codecs/methods/IdCoderUUE.h"
 
 #include <algorithm>
 #include <cstring>

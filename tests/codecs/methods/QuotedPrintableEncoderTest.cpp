@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EveryKernel.h"
-#include "codecs/IdCoderQuotedPrintable.h"
+#include "codecs/methods/IdCoderQuotedPrintable.h"
 
 #include <gtest/gtest.h>
 
