@@ -5,15 +5,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# folder (a git pathspec), the include paths its files may name (a regular expression, matched at
-# the start of the path), whether Qt headers are allowed. "core/[^/]+\.h" is core's top, the runtime;
-# "codecs/[^/]+\.h" is codecs' top, the coder framework, which the methods stand on.
+# folder (git pathspecs, joined by commas), the include paths its files may name (a regular
+# expression, matched at the start of the path), whether Qt headers are allowed. "core/[^/]+\.h" is
+# core's top, the runtime; "codecs/[^/]+\.h" is codecs' top, the coder framework, which the methods
+# stand on.
 rules=(
     ":(glob)platform/core/* core/[^/]+\.h no-qt"
     "platform/core/text core/[^/]+\.h|core/text/ no-qt"
     "platform/core/save core/[^/]+\.h|core/text/|core/save/ no-qt"
     "codecs/kernels core/|codecs/kernels/ no-qt"
-    ":(glob)codecs/* core/|codecs/kernels/|codecs/[^/]+\.h no-qt"
+    ":(glob)codecs/*,:(exclude)codecs/IdCoderMIME.h core/|codecs/kernels/|codecs/[^/]+\.h no-qt"
+    # Kept at its old path for a benchmark outside the project: only the method it stands for.
+    "codecs/IdCoderMIME.h codecs/methods/IdCoderMIME\.h no-qt"
     "codecs/methods core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/ no-qt"
     "codecs/streaming core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/|codecs/streaming/ no-qt"
     "codecs/catalogue core/|codecs/kernels/|codecs/[^/]+\.h|codecs/methods/|codecs/streaming/|codecs/catalogue/ no-qt"
@@ -29,15 +32,16 @@ rules=(
 broken=0
 for rule in "${rules[@]}"; do
     read -r folder layers qt <<<"$rule"
+    IFS=, read -ra pathspecs <<<"$folder"
     while IFS= read -r hit; do
         echo "$hit: includes a layer above or beside $folder"
         broken=1
-    done < <(git grep -nE '^\s*#\s*include\s+"' -- "$folder" | grep -vE "#\s*include\s+\"($layers)" || true)
+    done < <(git grep -nE '^\s*#\s*include\s+"' -- "${pathspecs[@]}" | grep -vE "#\s*include\s+\"($layers)" || true)
     if [[ $qt == no-qt ]]; then
         while IFS= read -r hit; do
             echo "$hit: a Qt header in a Qt-free layer"
             broken=1
-        done < <(git grep -nE '^\s*#\s*include\s+<Q' -- "$folder" || true)
+        done < <(git grep -nE '^\s*#\s*include\s+<Q' -- "${pathspecs[@]}" || true)
     fi
 done
 
