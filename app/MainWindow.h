@@ -177,8 +177,9 @@ private:
         TIdDecoder* decoder;
     };
     TWindowCoders DescribedCoders(const TCatalogueMethod& method) const;
-    // Shows what convert gives in the lower field; a decoding error with a place is reported and
-    // the upper field selects the place.
+    // Shows what convert gives in the lower field (for a big text, made with the window answering:
+    // FillFieldWhileAnswering); a decoding error with a place is reported and the upper field
+    // selects the place.
     void ShowResult(const std::function<std::string()>& convert);
     // Reports a decoding error that knows its place in FieldONE's text as any error is reported,
     // then selects that place in FieldONE so that it can be seen and typed over.

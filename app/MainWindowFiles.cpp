@@ -20,9 +20,9 @@ std::string FileSystemPath(const QString& path) {
 } // namespace
 
 void TForm1::LoadIntoFieldONE(const QString& path) {
-    // A FIFO or a device is waited on with the window answering; giving up (Esc) changes nothing.
-    if (const auto text = ReadTextFileWhileAnswering(this, FileSystemPath(path), TMemo::Capacity()))
-        FieldONE->SetText(*text);
+    // A big file, a FIFO or a device is read with the window answering; giving up (Esc, "Стоп")
+    // changes nothing.
+    ReadTextFileWhileAnswering(this, FileSystemPath(path), FieldONE);
 }
 
 void TForm1::SaveFieldAs(const TMemo* field, TSaveDialog* dialog) {

@@ -14,6 +14,7 @@
 #include "codecs/methods/IdCoderXXE.h"
 #include "core/text/AnsiCodePage.h"
 #include "ui/services/Application.h"
+#include "ui/services/FieldFilling.h"
 
 #include <functional>
 #include <memory>
@@ -65,7 +66,11 @@ TForm1::TWindowCoders TForm1::DescribedCoders(const TCatalogueMethod& method) co
 
 void TForm1::ShowResult(const std::function<std::string()>& convert) {
     try {
-        FieldTWO->SetText(convert());
+        // A big text is coded beside the window's thread, which answers meanwhile; FieldONE is
+        // read in place, since the user's input waits until the work ends. Stopped, it changes
+        // nothing.
+        FillFieldWhileAnswering(this, FieldTWO, QStringLiteral("Обрабатываю текст…"), FieldONE->Text().size(),
+                                [&](TWorkProgress&) { return convert(); });
     } catch (const EIdException& error) {
         if (!error.HasPlace())
             throw;

@@ -54,13 +54,15 @@ TextFileReader::TextFileReader(const std::string& path, std::size_t limit)
     m_regular = S_ISREG(info.st_mode);
     if (m_regular && static_cast<std::size_t>(info.st_size) > m_limit)
         FailTooBig();
-    if (m_regular)
-        m_blocks.push_back(BigBlock(static_cast<std::size_t>(info.st_size)));
+    if (m_regular) {
+        m_expected = static_cast<std::size_t>(info.st_size);
+        m_blocks.push_back(BigBlock(m_expected));
+    }
 }
 
-TextFileReader::Step TextFileReader::ReadAvailable() {
+TextFileReader::Step TextFileReader::ReadAvailable(const std::function<bool(std::size_t read)>& goOn) {
     if (m_regular)
-        return ReadRegularFile();
+        return ReadRegularFile(goOn);
     if (!m_buffer)
         m_buffer = std::make_unique<char[]>(kReadSize);
     const auto start = std::chrono::steady_clock::now();
@@ -80,10 +82,17 @@ TextFileReader::Step TextFileReader::ReadAvailable() {
 
 // A regular file is read at once: its reads never wait. Its size at open is only a hint (procfs
 // and sysfs files say 0 or 4096 whatever they hold), so it is read to its end, as cat reads it.
-TextFileReader::Step TextFileReader::ReadRegularFile() {
+TextFileReader::Step TextFileReader::ReadRegularFile(const std::function<bool(std::size_t read)>& goOn) {
     std::string& bytes = m_blocks.back();
     char buffer[65536];
+    constexpr std::size_t askEvery = 4 << 20;
+    std::size_t nextAsk = askEvery;
     for (bool ok = true;;) {
+        if (goOn && bytes.size() >= nextAsk) {
+            if (!goOn(bytes.size()))
+                return Step::Stopped;
+            nextAsk = bytes.size() + askEvery;
+        }
         const std::size_t got = ReadFully(m_file.Get(), buffer, sizeof buffer, ok);
         if (!ok)
             throw EReadError("Stream read error");

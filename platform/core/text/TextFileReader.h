@@ -4,6 +4,7 @@
 #include "core/Descriptors.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,24 +26,29 @@ public:
     // program has opened for writing yet reads as ended).
     bool IsStream() const { return !m_regular; }
 
-    enum class Step { Waiting, Done };
+    enum class Step { Waiting, Done, Stopped };
     // Reads what is there now, for a few hundredths of a second at the most from a stream, so that
-    // its caller can answer the user between steps. Raises EReadError ("Stream read error") when reading fails,
-    // std::length_error past the limit.
-    Step ReadAvailable();
+    // its caller can answer the user between steps. A regular file is read whole, unless goOn,
+    // asked every few megabytes with the bytes read so far, says no: Stopped then, and the reader
+    // is done with. Raises EReadError ("Stream read error") when reading fails, std::length_error
+    // past the limit.
+    Step ReadAvailable(const std::function<bool(std::size_t read)>& goOn = {});
+    // A regular file's size when it was opened: what reading it will most likely bring.
+    std::size_t ExpectedSize() const { return m_expected; }
     // What to wait on, ready to read, while ReadAvailable() says Waiting.
     int Descriptor() const { return m_file.Get(); }
     // Every byte read, line breaks as CR LF; for use once ReadAvailable() said Done.
     std::string TakeText();
 
 private:
-    Step ReadRegularFile();
+    Step ReadRegularFile(const std::function<bool(std::size_t read)>& goOn);
     // Adds bytes of a stream, or raises std::length_error past the limit.
     void Keep(std::string_view bytes);
 
     FileDescriptor m_file;
     std::size_t m_limit;
     bool m_regular = false;
+    std::size_t m_expected = 0;
     // The bytes read: a regular file's in one block, a stream's in blocks of a fixed size.
     std::vector<std::string> m_blocks;
     std::size_t m_size = 0;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TMemo::TMemo(QWidget* parent, const QString& name)
     : QWidget(parent), m_view(new AnsiTextView(AnsiCodePage::Active(), this)) {
     setObjectName(name);
@@ -36,6 +38,15 @@ const std::string& TMemo::Text() const {
 void TMemo::SetText(const std::string& text) {
     if (m_view->setText(text))
         FireDirect(OnChange, this);
+}
+
+void TMemo::SetText(std::string text, WrapLayout lines) {
+    if (m_view->setText(std::move(text), std::move(lines)))
+        FireDirect(OnChange, this);
+}
+
+WrapLayout TMemo::EmptyLayout() const {
+    return m_view->emptyLayout();
 }
 
 void TMemo::Clear() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/controls/Events.h"
+#include "ui/textfield/model/WrapLayout.h"
 
 #include <QWidget>
 
@@ -38,6 +39,10 @@ public:
     // The whole text, without copying.
     const std::string& Text() const;
     void SetText(const std::string& text);
+    // The same for a text made beside the window's thread with its lines laid out there, from
+    // EmptyLayout() taken on the window's thread (AnsiTextView::setText); the text is not copied.
+    void SetText(std::string text, WrapLayout lines);
+    WrapLayout EmptyLayout() const;
     void Clear();
     bool IsEmpty() const;
 

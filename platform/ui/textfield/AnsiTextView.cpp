@@ -13,10 +13,12 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -75,12 +77,36 @@ bool AnsiTextView::setText(std::string_view bytes) {
         return false;
     if (bytes.size() > WrapLayout::maxTextSize)
         throw std::length_error("Text exceeds memo capacity");
+    return takeText(bigCopy(bytes, typingReserve), nullptr);
+}
+
+bool AnsiTextView::setText(std::string bytes, WrapLayout lines) {
+    if (bytes == m_buffer.text())
+        return false;
+    if (bytes.size() > WrapLayout::maxTextSize)
+        throw std::length_error("Text exceeds memo capacity");
+    return takeText(std::move(bytes), &lines);
+}
+
+WrapLayout AnsiTextView::emptyLayout() const {
+    return m_layout.withoutLines();
+}
+
+bool AnsiTextView::takeText(std::string bytes, WrapLayout* lines) {
     const QString removed = textForAccessibility(0, m_buffer.size());
-    m_buffer.assign(bigCopy(bytes, typingReserve));
+    m_buffer.assign(std::move(bytes));
     m_offsets.forgetFrom(0);
     m_chars.forgetFrom(0);
     m_cursor = TextCursor();
-    relayout();
+    const WrapLayout::Fixed width = toFixed(std::max(1, viewport()->width() - 2 * horizontalMargin));
+    if (lines && lines->sameShape(m_layout) && width == m_layout.width()) {
+        m_layout = std::move(*lines);
+        updateScrollBar();
+        ensureCaretVisible();
+        viewport()->update();
+    } else {
+        relayout();
+    }
     verticalScrollBar()->setValue(0);
     restartCaretBlink();
     reportTextChange(0, removed, m_buffer.size());
@@ -193,7 +219,7 @@ void AnsiTextView::applyFont() {
     metrics.advance[0] = standInAdvance();
     if (m_chars.encoding().isMultiByte()) {
         metrics.encoding = m_chars.encoding();
-        metrics.characterAdvance = [this](char32_t codePoint) { return glyphOf(codePoint).advance; };
+        metrics.characterAdvance = [this](char32_t codePoint) { return advanceFromAnyThread(codePoint); };
     }
     // Characters that the field's font lacks come from a font of their writing system: the East
     // Asian ones for a double-byte code page, every one for UTF-8.
@@ -217,6 +243,16 @@ void AnsiTextView::applyFont() {
     m_lineHeight = std::max(1, fontMetrics.height());
     m_ascent = fontMetrics.ascent();
     relayout();
+}
+
+WrapLayout::Fixed AnsiTextView::advanceFromAnyThread(char32_t codePoint) const {
+    if (QThread::currentThread() == thread())
+        return glyphOf(codePoint).advance;
+    // Fonts belong to the window's thread: lines laid out beside it ask there, while it answers.
+    WrapLayout::Fixed advance = 0;
+    QMetaObject::invokeMethod(
+        const_cast<AnsiTextView*>(this), [&] { advance = glyphOf(codePoint).advance; }, Qt::BlockingQueuedConnection);
+    return advance;
 }
 
 WrapLayout::Fixed AnsiTextView::standInAdvance() const {

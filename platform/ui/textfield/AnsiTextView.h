@@ -71,6 +71,15 @@ public:
     // the caret at the start, forgets the undo step and returns true. Raises
     // std::length_error("Text exceeds memo capacity") beyond WrapLayout::maxTextSize bytes.
     bool setText(std::string_view bytes);
+    // The same for a text made and laid out beside the window's thread, so that a big one does not
+    // hold the window: lines is emptyLayout(), taken on the window's thread, after
+    // lines.layout(bytes) anywhere. The field takes the bytes without copying them (a big text
+    // without spare room for typing) and lays them out again only if its font or width changed in
+    // the meantime.
+    bool setText(std::string bytes, WrapLayout lines);
+    // The field's layout as it is now, without lines: see setText above. Its characters' widths may
+    // be asked from any thread (they are measured on the window's, which must be answering).
+    WrapLayout emptyLayout() const;
     // The whole text, without copying.
     const std::string& text() const { return m_buffer.text(); }
     // Empties the field and forgets the undo step.
@@ -177,6 +186,8 @@ private:
     Glyph glyphOf(char32_t codePoint) const;
     // The width of a stand-in's box.
     WrapLayout::Fixed standInAdvance() const;
+    WrapLayout::Fixed advanceFromAnyThread(char32_t codePoint) const;
+    bool takeText(std::string bytes, WrapLayout* lines);
 
     CursorText cursorText() const;
     void moveCaret(TextCursor::Move move, bool extend);

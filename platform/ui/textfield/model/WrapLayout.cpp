@@ -5,9 +5,12 @@
 #include "ui/textfield/model/DoubleByteCharacters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 void WrapLayout::setMetrics(const Metrics& metrics) {
+    static std::atomic<std::uint64_t> lastSerial{0};
+    m_metricsSerial = ++lastSerial;
     m_metrics = metrics;
     m_metrics.tabStop = std::max<Fixed>(m_metrics.tabStop, 1);
     for (std::size_t byte = 0; byte < 256; ++byte)
@@ -20,6 +23,17 @@ void WrapLayout::setMetrics(const Metrics& metrics) {
     m_otherAdvances.clear();
     if (m_metrics.encoding.isMultiByte())
         m_bmpAdvances.assign(0x10000, -1);
+}
+
+WrapLayout WrapLayout::withoutLines() const {
+    WrapLayout copy;
+    copy.m_metrics = m_metrics;
+    copy.m_metricsSerial = m_metricsSerial;
+    copy.m_code = m_code;
+    copy.m_width = m_width;
+    copy.m_bmpAdvances = m_bmpAdvances;
+    copy.m_otherAdvances = m_otherAdvances;
+    return copy;
 }
 
 WrapLayout::Fixed WrapLayout::characterAdvance(char32_t codePoint) const {
@@ -84,7 +98,7 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
     return {lastLine, size};
 }
 
-void WrapLayout::layout(std::string_view text) {
+bool WrapLayout::layout(std::string_view text, const std::function<bool(std::size_t laidOut)>& goOn) {
     assert(text.size() <= maxTextSize);
     m_starts.clear();
     // Room for the lines of a text of the widest character, so that the list is not copied again
@@ -93,12 +107,19 @@ void WrapLayout::layout(std::string_view text) {
     m_starts.reserve(text.size() / static_cast<std::size_t>(std::max<Fixed>(1, m_width / widest)) + 1);
     adviseHugePages(m_starts.data(), m_starts.capacity() * sizeof(m_starts[0]));
     m_starts.push_back(0);
+    constexpr std::size_t askEvery = 4 << 20;
+    std::size_t nextAsk = askEvery;
     for (std::size_t start = 0;;) {
         const Scan scan = scanLine(text, start);
         if (scan.next == lastLine)
-            break;
+            return true;
         m_starts.push_back(static_cast<std::uint32_t>(scan.next));
         start = scan.next;
+        if (goOn && start >= nextAsk) {
+            if (!goOn(start))
+                return false;
+            nextAsk = start + askEvery;
+        }
     }
 }
 

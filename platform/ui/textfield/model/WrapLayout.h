@@ -36,12 +36,22 @@ public:
     };
 
     void setMetrics(const Metrics& metrics);
+    // The same metrics and width without the lines, for laying out another text elsewhere (on
+    // another thread: characterAdvance must allow that).
+    WrapLayout withoutLines() const;
+    // Whether lines laid out by `other` are this layout's for the same text: the same metrics (as
+    // set by the same setMetrics) and width.
+    bool sameShape(const WrapLayout& other) const {
+        return m_metricsSerial == other.m_metricsSerial && m_width == other.m_width;
+    }
     const Metrics& metrics() const { return m_metrics; }
     void setWidth(Fixed width) { m_width = width; }
     Fixed width() const { return m_width; }
 
-    // Lays out the whole text.
-    void layout(std::string_view text);
+    // Lays out the whole text. goOn, when given, is asked every few megabytes how far the lines
+    // have come (a byte offset); when it says no, the layout stops half-way and is not to be used:
+    // returns false then.
+    bool layout(std::string_view text, const std::function<bool(std::size_t laidOut)>& goOn = {});
     // After text[pos, pos + removed) of the text laid out last was replaced by `inserted` bytes
     // (text is the new one): lays out again only the lines whose breaks can have changed.
     void update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted);
@@ -91,6 +101,8 @@ private:
     Fixed characterAdvance(char32_t codePoint) const;
 
     Metrics m_metrics;
+    // Tells one setMetrics from another, copies alike.
+    std::uint64_t m_metricsSerial = 0;
     std::array<Fixed, 256> m_code{};
     Fixed m_width = 0;
     std::vector<std::uint32_t> m_starts{0};
