@@ -12,6 +12,7 @@
 #include "codecs/methods/IdCoderQuotedPrintable.h"
 #include "codecs/methods/IdCoderUUE.h"
 #include "codecs/methods/IdCoderXXE.h"
+#include "core/BigBuffers.h"
 #include "core/text/AnsiCodePage.h"
 #include "ui/services/Application.h"
 #include "ui/services/FieldFilling.h"
@@ -29,8 +30,9 @@ void TForm1::ButClick(QObject*) {
     if (!method)
         return;
     const bool encode = MethodCode == method->encodeCode;
-    // The encoder reads the field's text in place; the decoder works in a copy of its own, so the
-    // place of its error is a byte offset in the field's text.
+    // The encoder reads the field's text in place; the decoder works in a copy of its own (in big
+    // pages, as the result ends up in it), so the place of its error is a byte offset in the
+    // field's text.
     const std::string& text = FieldONE->Text();
     // With mail headers on, decoding with "1 способ" or "3 способ" decodes the encoded words of the
     // text by their own letter and charset; a text without one decodes by the chosen method.
@@ -44,11 +46,11 @@ void TForm1::ButClick(QObject*) {
     if (method->name == "base64" && base64 != TBase64Variant::Mime) {
         const std::unique_ptr<TIdEncoder> encoder(encode ? NewBase64Encoder(base64, nullptr) : nullptr);
         const std::unique_ptr<TIdDecoder> decoder(encode ? nullptr : NewBase64Decoder(base64, nullptr));
-        ShowResult([&] { return encoder ? encoder->EncodeText(text) : decoder->DecodeText(text); });
+        ShowResult([&] { return encoder ? encoder->EncodeText(text) : decoder->DecodeText(bigCopy(text)); });
         return;
     }
     const TWindowCoders coders = DescribedCoders(*method);
-    ShowResult([&] { return encode ? coders.encoder->EncodeText(text) : coders.decoder->DecodeText(text); });
+    ShowResult([&] { return encode ? coders.encoder->EncodeText(text) : coders.decoder->DecodeText(bigCopy(text)); });
 }
 
 TForm1::TWindowCoders TForm1::DescribedCoders(const TCatalogueMethod& method) const {

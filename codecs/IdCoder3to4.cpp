@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "codecs/IdCoder3to4.h"
 
+#include "core/BigBuffers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -258,6 +260,11 @@ char* TIdEncoder3to4::Lengthen(std::string& out, std::size_t size) {
     // With no zero fill, which would cost as much as the encoding: the caller writes every new
     // character, straight into the string. The size is the one asked for, not the operation's
     // argument: GCC 12's library passes the new capacity there, which can be larger.
+    if (out.capacity() < size) {
+        out.reserve(size);
+        // Before the characters touch it: a big text's pages fault in 2 MiB at a time.
+        adviseHugePages(out.data(), out.capacity());
+    }
     if (out.size() < size)
         out.resize_and_overwrite(size, [size](char*, std::size_t) { return size; });
     return out.data();

@@ -2,6 +2,7 @@
 #include "codecs/methods/IdCoderQuotedPrintable.h"
 
 #include "codecs/kernels/QuotedPrintableKernels.h"
+#include "core/BigBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +108,7 @@ public:
     // put: where the text goes as it is made; empty keeps it whole, for totalBytes of input.
     EncodedText(QuotedPrintable::TPut put, std::int64_t totalBytes) : m_put(std::move(put)) {
         m_text.reserve(m_put ? kHeldBack + MostFor(kChunk) : MostFor(totalBytes));
+        adviseHugePages(m_text.data(), m_text.capacity());
         m_out = m_text.data();
     }
 

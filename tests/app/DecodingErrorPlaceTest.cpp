@@ -3,6 +3,7 @@
 // else changes.
 #include "support/MainWindowFixture.h"
 
+#include "ui/services/WorkWhileAnswering.h"
 #include "ui/textfield/AnsiTextView.h"
 
 #include <QTest>
@@ -42,6 +43,12 @@ private slots:
         QTest::newRow("Base64, on line 301") << "RadioButton5" << manyLines + "YW!j" << invalid << 1802 << 1;
         QTest::newRow("Base64, on line 2 of 301") << "RadioButton5"
                                                   << "YWJj\r\nY!Jj\r\n" + manyLines << invalid << 7 << 1;
+        // Big enough to be decoded beside the window's thread: the error comes back from there.
+        std::string bigText;
+        while (bigText.size() < kWorkBesideFrom)
+            bigText += manyLines;
+        QTest::newRow("Base64, a big text")
+            << "RadioButton5" << bigText + "YW!j" << invalid << static_cast<int>(bigText.size()) + 2 << 1;
         QTest::newRow("UUE, a data character") << "RadioButton6"
                                                << "#86)C\r\n#86)c"s << invalid << 11 << 1;
         QTest::newRow("UUE, a length character") << "RadioButton6"

@@ -2,6 +2,8 @@
 // The main window's files, edit commands, shortcuts and command states, over real temporary files.
 #include "support/MainWindowFixture.h"
 
+#include "codecs/methods/IdCoderMIME.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -177,6 +179,11 @@ private slots:
         QCOMPARE(f.FieldONE->Text().size(), lines * 78);
         QCOMPARE(f.FieldONE->Text().substr(0, 80), std::string(76, 'x') + "\r\nxx");
         QVERIFY(f.But->isEnabled());
+
+        // Processed beside the window's thread, the result is the coder's own.
+        MainWindowFixture::ClickMethod(f.RadioButton1);
+        QTest::mouseClick(f.But, Qt::LeftButton);
+        QVERIFY(f.FieldTWO->Text() == TIdEncoderMIME(nullptr).EncodeText(f.FieldONE->Text()));
 
         const QString saved = m_dir->filePath(QStringLiteral("saved.txt"));
         m_windows->prompts().ExpectFileDialog(FileDialogKind::Save, saved);

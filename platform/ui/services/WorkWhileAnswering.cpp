@@ -127,9 +127,10 @@ bool RunWhileAnswering(QWidget* window, const QString& what, std::size_t bytes,
     if (shown) {
         shown.reset();
         window->activateWindow();
-        if (focused)
-            focused->setFocus();
     }
+    // A click gives the focus before any filter sees it: set aside, it leaves none behind.
+    if (focused)
+        focused->setFocus();
     if (progress.Stopped())
         return false;
     if (failure)

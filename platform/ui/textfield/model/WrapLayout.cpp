@@ -19,6 +19,10 @@ void WrapLayout::setMetrics(const Metrics& metrics) {
     m_code['\t'] = Tab;
     m_code['\r'] = Cr;
     m_code['\n'] = Lf;
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        m_plain[byte] = byte >= 0x80 && m_metrics.encoding.isMultiByte() ? Fixed{-1} : m_code[byte];
+    m_fitting = m_plain;
+    m_fitting[' '] = std::max<Fixed>(m_metrics.advance[' '], 0);
     m_bmpAdvances.clear();
     m_otherAdvances.clear();
     if (m_metrics.encoding.isMultiByte())
@@ -30,6 +34,8 @@ WrapLayout WrapLayout::withoutLines() const {
     copy.m_metrics = m_metrics;
     copy.m_metricsSerial = m_metricsSerial;
     copy.m_code = m_code;
+    copy.m_plain = m_plain;
+    copy.m_fitting = m_fitting;
     copy.m_width = m_width;
     copy.m_bmpAdvances = m_bmpAdvances;
     copy.m_otherAdvances = m_otherAdvances;
@@ -63,6 +69,33 @@ WrapLayout::Scan WrapLayout::scanLine(std::string_view text, std::size_t start) 
     std::size_t breakAfterSpace = lastLine;
     Fixed x = 0;
     for (std::size_t i = start; i < size; ++i) {
+        // Eight plain bytes or spaces at once while the line has room for all of them: by far the
+        // commonest case, and one that needs no decision byte by byte.
+        constexpr std::size_t chunk = 8;
+        if (i + chunk <= size) {
+            Fixed sum = 0;
+            Fixed signs = 0;
+            std::size_t afterSpace = breakAfterSpace;
+            for (std::size_t k = 0; k < chunk; ++k) {
+                const Fixed fitting = m_fitting[bytes[i + k]];
+                sum += fitting;
+                signs |= fitting;
+                afterSpace = bytes[i + k] == ' ' ? i + k + 1 : afterSpace;
+            }
+            if (signs >= 0 && x + sum <= m_width) {
+                x += sum;
+                breakAfterSpace = afterSpace;
+                i += chunk - 1;
+                continue;
+            }
+            // The line wraps at one of them, or one is not plain: its plain bytes one by one,
+            // then the first other one below.
+            for (; m_plain[bytes[i]] >= 0; ++i) {
+                x += m_plain[bytes[i]];
+                if (x > m_width && i > start)
+                    return {breakAfterSpace != lastLine ? breakAfterSpace : i, std::min(i + lookAhead, size)};
+            }
+        }
         Fixed code = m_code[bytes[i]];
         std::size_t characterEnd = i + 1;
         if (multiByte && bytes[i] >= 0x80) {

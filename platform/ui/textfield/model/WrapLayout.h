@@ -104,6 +104,11 @@ private:
     // Tells one setMetrics from another, copies alike.
     std::uint64_t m_metricsSerial = 0;
     std::array<Fixed, 256> m_code{};
+    // Per byte: its advance where it is a character of one byte that only advances, else negative
+    // (a space, TAB, CR or LF, or the first byte of a longer character).
+    std::array<Fixed, 256> m_plain{};
+    // The same, with spaces as plain: for runs that fit the line, where a space only advances.
+    std::array<Fixed, 256> m_fitting{};
     Fixed m_width = 0;
     std::vector<std::uint32_t> m_starts{0};
     // The advances asked of characterAdvance, by code point: the BMP's in a table (negative where

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -29,6 +30,41 @@ TEST(ToCrLfLineBreaks, EveryLineBreakBecomesCrLf) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToCrLfLineBreaks(c.bytes), c.expected) << c.name;
+}
+
+// Line breaks are looked for many bytes at a time: every place of a break in and across those
+// blocks, against the rule applied byte by byte.
+TEST(ToCrLfLineBreaks, AgreesWithTheByteByByteRuleWhereverBreaksFall) {
+    const auto byteByByte = [](const std::string& bytes) {
+        std::string text;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' || bytes[i] == '\n') {
+                text += "\r\n";
+                if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                    ++i;
+            } else {
+                text += bytes[i];
+            }
+        }
+        return text;
+    };
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'a', 'a', 'a', 'a', '\0', '\xFF', '\r', '\n'};
+    for (std::size_t size = 0; size <= 100; ++size)
+        for (int round = 0; round < 40; ++round) {
+            std::string bytes(size, 'a');
+            // Mostly other bytes, as in texts; now and then nothing but breaks.
+            const std::size_t kinds = round % 8 == 0 ? 2 : sizeof alphabet;
+            for (char& byte : bytes)
+                byte = alphabet[sizeof alphabet - 1 - random() % kinds];
+            ASSERT_EQ(ToCrLfLineBreaks(bytes), byteByByte(bytes)) << testing::PrintToString(bytes);
+        }
+    // A single CR LF at every place, which stays as it is.
+    for (std::size_t at = 0; at + 2 <= 70; ++at) {
+        std::string bytes(70, 'x');
+        bytes.replace(at, 2, "\r\n");
+        ASSERT_EQ(ToCrLfLineBreaks(bytes), bytes) << at;
+    }
 }
 
 } // namespace

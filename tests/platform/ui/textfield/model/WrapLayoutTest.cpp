@@ -63,6 +63,59 @@ TEST(WrapLayout, BreaksLinesWhereAWordWrappingFieldDoes) {
     }
 }
 
+// The rule of the class comment applied byte by byte, for a single-byte code page.
+std::vector<std::size_t> startsByTheRule(const std::string& text, const WrapLayout::Metrics& metrics,
+                                         WrapLayout::Fixed width) {
+    std::vector<std::size_t> result{0};
+    const std::size_t none = std::string::npos;
+    for (std::size_t start = 0;;) {
+        WrapLayout::Fixed x = 0;
+        std::size_t afterSpace = none;
+        std::size_t next = none;
+        for (std::size_t i = start; i < text.size() && next == none; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte == '\r')
+                next = i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
+            else if (byte == '\n')
+                next = i + 1;
+            else if (byte == ' ' || byte == '\t') {
+                x = byte == ' ' ? x + metrics.advance[' '] : (x / metrics.tabStop + 1) * metrics.tabStop;
+                afterSpace = i + 1;
+            } else if ((x += metrics.advance[byte]) > width && i > start)
+                next = afterSpace != none ? afterSpace : i;
+        }
+        if (next == none)
+            return result;
+        result.push_back(next);
+        start = next;
+    }
+}
+
+// Runs of characters that fit are summed many at a time: every kind of line end at every place
+// in and across those runs, against the rule byte by byte.
+TEST(WrapLayout, AgreesWithTheRuleByteByByteWhereverLinesEnd) {
+    WrapLayout::Metrics metrics;
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        metrics.advance[byte] = static_cast<WrapLayout::Fixed>(byte % 5 * 64 + byte % 3 * 17);
+    metrics.tabStop = 8 * 64;
+    std::mt19937 random(11);
+    const std::string often = "  \t\r\n\r\n";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 120, 'a');
+        // From texts without a blank to texts of little else.
+        const unsigned blanksIn = 2 + random() % 40;
+        for (char& byte : text)
+            byte = random() % blanksIn == 0 ? often[random() % often.size()] : static_cast<char>(random());
+        const auto width = static_cast<WrapLayout::Fixed>(random() % 40 * 64 + random() % 64);
+        WrapLayout layout;
+        layout.setMetrics(metrics);
+        layout.setWidth(width);
+        layout.layout(text);
+        ASSERT_EQ(starts(layout), startsByTheRule(text, metrics, width))
+            << "width " << width << ", text " << testing::PrintToString(text);
+    }
+}
+
 TEST(WrapLayout, LineEndsAndPositions) {
     WrapLayout layout = makeLayout(6);
     const std::string text = "abc def\r\nxy";
