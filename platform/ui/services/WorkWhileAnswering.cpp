@@ -33,6 +33,8 @@ public:
         : QDialog(window), m_progress(progress), m_bar(new QProgressBar(this)), m_stop(new QPushButton(this)) {
         setObjectName(QStringLiteral("WorkProgress"));
         setWindowTitle(window->windowTitle());
+        // A window of its own does not take its owner's font by itself.
+        setFont(window->font());
         auto* label = new QLabel(what, this);
         m_bar->setRange(0, kBarSteps);
         m_bar->setTextVisible(false);
