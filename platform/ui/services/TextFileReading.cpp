@@ -28,11 +28,7 @@ bool ReadTextFileWhileAnswering(QWidget* window, const std::string& path, TMemo*
     }
 
     QEventLoop loop;
-    bool gaveUp = false;
-    WaitingInput input(window, [&] {
-        gaveUp = true;
-        loop.quit();
-    });
+    WaitingInput input(window, [&] { loop.quit(); });
     QSocketNotifier ready(static_cast<qintptr>(reader.Descriptor()), QSocketNotifier::Read);
     bool done = false;
     std::exception_ptr failure;
@@ -50,7 +46,7 @@ bool ReadTextFileWhileAnswering(QWidget* window, const std::string& path, TMemo*
     QApplication::restoreOverrideCursor();
     if (failure)
         std::rethrow_exception(failure);
-    if (!done || gaveUp)
+    if (!done)
         return false; // given up, or the program is ending
     field->SetText(reader.TakeText());
     return true;
