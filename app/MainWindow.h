@@ -186,7 +186,8 @@ private:
     void ReportDecodingError(const EIdException& error);
     // Reads a text file into FieldONE by assignment (equal text runs no handler).
     void LoadIntoFieldONE(const QString& path);
-    // Shows dialog and writes field's whole text to the chosen file.
+    // Shows dialog and writes field's whole text to the chosen file (a big one with the window
+    // answering, RunWhileAnswering: stopped, the file stays as it was).
     void SaveFieldAs(const TMemo* field, TSaveDialog* dialog);
     // The popup items' enabled states for one field.
     void UpdateFieldMenu(const TMemo* field, const std::array<TMenuItem*, 7>& items);

@@ -7,6 +7,7 @@
 #include "core/save/SafeSave.h"
 #include "ui/services/Application.h"
 #include "ui/services/TextFileReading.h"
+#include "ui/services/WorkWhileAnswering.h"
 
 #include <QStringList>
 
@@ -26,8 +27,18 @@ void TForm1::LoadIntoFieldONE(const QString& path) {
 }
 
 void TForm1::SaveFieldAs(const TMemo* field, TSaveDialog* dialog) {
-    if (dialog->Execute())
-        SaveTextFile(FileSystemPath(dialog->FileName()), field->Text());
+    if (!dialog->Execute())
+        return;
+    // A big text is written beside the window's thread, which answers meanwhile; stopped ("Стоп",
+    // Esc), the file is left as it was.
+    const std::string path = FileSystemPath(dialog->FileName());
+    const std::string& text = field->Text();
+    RunWhileAnswering(this, QStringLiteral("Сохраняю файл…"), text.size(), [&](TWorkProgress& progress) {
+        SaveTextFile(path, text, [&](std::size_t written) {
+            progress.Set(written, text.size());
+            return !progress.Stopped();
+        });
+    });
 }
 
 void TForm1::N2Click(QObject*) {

@@ -28,6 +28,44 @@ namespace {
     throw EWriteError("Stream write error");
 }
 
+// Thrown inside a save that the user stopped, once what it changed is undone.
+struct TSaveStopped {};
+
+// Writes a text a step at a time, asking before each whether to go on.
+class TSaveSteps {
+public:
+    explicit TSaveSteps(const std::function<bool(std::size_t written)>& goOn) : m_goOn(goOn) {}
+
+    // put writes one step; false when a step fails or the user stopped the save (Stopped()).
+    template <typename Put> bool Write(std::string_view text, Put put) {
+        constexpr std::size_t step = 4 << 20;
+        for (std::size_t written = 0; written < text.size(); written += step) {
+            if (m_goOn && !m_goOn(written)) {
+                m_stopped = true;
+                return false;
+            }
+            if (!put(text.substr(written, step)))
+                return false;
+        }
+        return true;
+    }
+    bool WriteFully(int fd, std::string_view text) {
+        return Write(text, [fd](std::string_view bytes) { return ::WriteFully(fd, bytes); });
+    }
+    bool Stopped() const { return m_stopped; }
+
+    // After a failed write: the user's stop, or the write error.
+    [[noreturn]] void Fail() const {
+        if (m_stopped)
+            throw TSaveStopped{};
+        FailWrite();
+    }
+
+private:
+    const std::function<bool(std::size_t written)>& m_goOn;
+    bool m_stopped = false;
+};
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -76,7 +114,8 @@ bool TakeOver(const std::string& path, const std::string& target, const struct s
 // Writes a new file beside the target and moves it over the target once complete, so the target is
 // never seen half-written. Returns false, having written nothing, when the new file cannot keep
 // everything of the old one (old is null for a target that does not exist yet).
-bool ReplaceFile(const std::string& path, const std::string& target, const struct stat* old, std::string_view text) {
+bool ReplaceFile(const std::string& path, const std::string& target, const struct stat* old, std::string_view text,
+                 TSaveSteps& steps) {
     const auto temporary = SaveTemporary::Create(target);
     if (!temporary)
         FailCreate(path, errno);
@@ -85,8 +124,9 @@ bool ReplaceFile(const std::string& path, const std::string& target, const struc
         return false;
     if (old == nullptr && ::fchmod(fd, NewFileMode()) != 0)
         FailCreate(path, errno);
-    if (!WriteFully(fd, text) || ::fsync(fd) != 0 || !temporary->CloseForWriting())
-        FailWrite();
+    // Stopped or failed, the new file goes with its descriptor.
+    if (!steps.WriteFully(fd, text) || ::fsync(fd) != 0 || !temporary->CloseForWriting())
+        steps.Fail();
     if (::rename(temporary->Name().c_str(), target.c_str()) != 0)
         FailCreate(path, errno);
     temporary->Keep();
@@ -99,8 +139,8 @@ bool Restore(const std::string& target, const SaveTemporary& backup) {
     return file.Get() >= 0 && CopyOver(backup.Descriptor(), file.Get()) && file.Close();
 }
 
-bool WriteWhole(int fd, std::string_view text) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteFully(fd, text) &&
+bool WriteWhole(int fd, std::string_view text, TSaveSteps& steps) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && steps.WriteFully(fd, text) &&
            ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
 }
 
@@ -108,7 +148,7 @@ bool WriteWhole(int fd, std::string_view text) {
 // hard links. The old text is copied aside first, under an unfinished file's name until the copy
 // is whole and flushed, and put back if the writing fails; should that fail as well, the copy
 // stays beside the target.
-void WriteInPlace(const std::string& path, const std::string& target, std::string_view text) {
+void WriteInPlace(const std::string& path, const std::string& target, std::string_view text, TSaveSteps& steps) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         FailCreate(path, errno);
@@ -117,16 +157,18 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
         FailCreate(path, errno);
     if (!CopyOver(file.Get(), backup->Descriptor()) || !backup->NameAsBackup(target))
         FailCreate(path, errno);
-    if (WriteWhole(file.Get(), text) && file.Close())
+    if (WriteWhole(file.Get(), text, steps) && file.Close())
         return;
-    if (!Restore(target, *backup))
+    if (!Restore(target, *backup)) {
         backup->Keep();
-    FailWrite();
+        FailWrite();
+    }
+    steps.Fail();
 }
 
 // Writes all of text where a reader that goes away makes the write fail (EPIPE) instead of ending
 // the program with SIGPIPE.
-bool WriteFullyWithoutPipeSignal(int fd, std::string_view text) {
+bool WriteFullyWithoutPipeSignal(int fd, std::string_view text, TSaveSteps& steps) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -135,7 +177,7 @@ bool WriteFullyWithoutPipeSignal(int fd, std::string_view text) {
     const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-    const bool written = WriteFully(fd, text);
+    const bool written = steps.WriteFully(fd, text);
     const int error = errno;
     if (!written && error == EPIPE && !pendingBefore) {
         const timespec now{};
@@ -149,20 +191,18 @@ bool WriteFullyWithoutPipeSignal(int fd, std::string_view text) {
 // Writes into a FIFO or a character device, which a file must never replace. It is opened without
 // waiting: a FIFO that nobody reads is refused at once ("No such device or address") rather than
 // holding the window until a reader comes.
-void WriteIntoDevice(const std::string& path, const std::string& target, std::string_view text) {
+void WriteIntoDevice(const std::string& path, const std::string& target, std::string_view text, TSaveSteps& steps) {
     FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         FailCreate(path, errno);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         FailCreate(path, errno);
-    if (!WriteFullyWithoutPipeSignal(file.Get(), text) || !file.Close())
-        FailWrite();
+    if (!WriteFullyWithoutPipeSignal(file.Get(), text, steps) || !file.Close())
+        steps.Fail();
 }
 
-} // namespace
-
-void SaveTextFile(const std::string& path, std::string_view text) {
+void Save(const std::string& path, std::string_view text, TSaveSteps& steps) {
     const std::optional<std::string> resolved = ResolveSaveTarget(path);
     if (!resolved)
         FailCreate(path, errno);
@@ -172,14 +212,14 @@ void SaveTextFile(const std::string& path, std::string_view text) {
         if (errno != ENOENT)
             FailCreate(path, errno);
         RemoveStaleSaveTemporaries(DirectoryOf(target));
-        ReplaceFile(path, target, nullptr, text);
+        ReplaceFile(path, target, nullptr, text, steps);
         return;
     }
     if (S_ISDIR(old.st_mode))
         FailCreate(path, EISDIR);
     CheckWritable(path, target, old);
     if (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode)) {
-        WriteIntoDevice(path, target, text);
+        WriteIntoDevice(path, target, text, steps);
         return;
     }
     // A disk or a socket takes no text file.
@@ -187,6 +227,23 @@ void SaveTextFile(const std::string& path, std::string_view text) {
         FailCreate(path, ENOTSUP);
     RemoveStaleSaveTemporaries(DirectoryOf(target));
     // Another hard link would keep the old text if a new file took this name.
-    if (old.st_nlink > 1 || !ReplaceFile(path, target, &old, text))
-        WriteInPlace(path, target, text);
+    if (old.st_nlink > 1 || !ReplaceFile(path, target, &old, text, steps))
+        WriteInPlace(path, target, text, steps);
+}
+
+} // namespace
+
+void SaveTextFile(const std::string& path, std::string_view text) {
+    SaveTextFile(path, text, nullptr);
+}
+
+bool SaveTextFile(const std::string& path, std::string_view text,
+                  const std::function<bool(std::size_t written)>& goOn) {
+    TSaveSteps steps(goOn);
+    try {
+        Save(path, text, steps);
+    } catch (const TSaveStopped&) {
+        return false;
+    }
+    return true;
 }

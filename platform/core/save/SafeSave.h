@@ -3,6 +3,8 @@
 
 #include "core/text/TextFiles.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,3 +23,8 @@
 // create file "<path>". <reason>") when the file cannot be created, replaced or opened, with
 // nothing written; EWriteError ("Stream write error") when writing stops short.
 void SaveTextFile(const std::string& path, std::string_view text);
+// The same, asking goOn with the bytes written so far before each few megabytes. When it says no,
+// the save stops and returns false: a new file is not made, a replaced one keeps its old text (its
+// new file is removed), a file written in place gets its old text back; a FIFO or a device keeps
+// what it was sent. Returns true when the text was saved.
+bool SaveTextFile(const std::string& path, std::string_view text, const std::function<bool(std::size_t written)>& goOn);

@@ -296,6 +296,45 @@ TEST_F(SafeSave, AFailingInPlaceWriteLeavesTheOldTextWhole) {
     }
 }
 
+// A save the user stops half-way leaves every kind of file as it was, and nothing beside it; the
+// next save goes through.
+TEST_F(SafeSave, AStoppedSaveLeavesTheFileAsItWas) {
+    const std::string text(9 << 20, 'n');
+    const struct {
+        const char* name;
+        const char* old; // null: no file yet
+        bool hardLink;   // written in place, after its old text is copied aside
+    } cases[] = {
+        {"a new file", nullptr, false},
+        {"a replaced file", "the old text", false},
+        {"a file written in place", "the old text", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.old != nullptr)
+            Write("one.txt", c.old);
+        if (c.hardLink) {
+            ASSERT_EQ(::link(At("one.txt").c_str(), At("two.txt").c_str()), 0);
+        }
+        const std::vector<std::string> before = Entries();
+        std::vector<std::size_t> asked;
+        // Stopped once some of the text is written.
+        EXPECT_FALSE(SaveTextFile(At("one.txt"), text, [&](std::size_t written) {
+            asked.push_back(written);
+            return written == 0;
+        }));
+        EXPECT_EQ(asked, (std::vector<std::size_t>{0, 4 << 20}));
+        EXPECT_EQ(Read("one.txt"), c.old != nullptr ? c.old : "<missing>");
+        EXPECT_EQ(Entries(), before);
+
+        EXPECT_TRUE(SaveTextFile(At("one.txt"), text, [](std::size_t) { return true; }));
+        EXPECT_TRUE(Read("one.txt") == text);
+        EXPECT_EQ(Read(c.hardLink ? "two.txt" : "one.txt").size(), text.size());
+        fs::remove(At("one.txt"));
+        fs::remove(At("two.txt"));
+    }
+}
+
 TEST_F(SafeSave, AFifoIsWrittenIntoWhenSomeoneReadsIt) {
     ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
     // Opened for reading and writing, the reader's end is there at once and never sees an end.
