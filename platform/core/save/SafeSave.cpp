@@ -36,7 +36,7 @@ class TSaveSteps {
 public:
     explicit TSaveSteps(const std::function<bool(std::size_t written)>& goOn) : m_goOn(goOn) {}
 
-    // put writes one step; false when a step fails or the user stopped the save (Stopped()).
+    // put writes one step; false when a step fails or the user stopped the save.
     template <typename Put> bool Write(std::string_view text, Put put) {
         constexpr std::size_t step = 4 << 20;
         for (std::size_t written = 0; written < text.size(); written += step) {
@@ -52,8 +52,6 @@ public:
     bool WriteFully(int fd, std::string_view text) {
         return Write(text, [fd](std::string_view bytes) { return ::WriteFully(fd, bytes); });
     }
-    bool Stopped() const { return m_stopped; }
-
     // After a failed write: the user's stop, or the write error.
     [[noreturn]] void Fail() const {
         if (m_stopped)
